@@ -1,0 +1,39 @@
+# make run  - install what the build needs, build, play
+# make test - the same, then every test: first under AddressSanitizer and UBSan, then the normal build
+# make bench - Release build of the benchmarks, printing each figure against its anchor
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all setup build run test test-sanitize test-release bench clean
+
+all: build
+
+setup:
+	@bash scripts/setup
+
+build: setup
+	cmake -S . -B $(BUILD)/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/release -j $(JOBS)
+
+run: build
+	$(BUILD)/release/starbreak $(ARGS)
+
+test-sanitize: setup
+	cmake -S . -B $(BUILD)/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTARBREAK_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/sanitize -j $(JOBS)
+	cd $(BUILD)/sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+test-release: build
+	cd $(BUILD)/release && ctest --output-on-failure -j $(JOBS)
+
+test: test-sanitize test-release
+
+bench: setup
+	cmake -S . -B $(BUILD)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTARBREAK_BENCH=ON -DSTARBREAK_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/bench -j $(JOBS)
+	bash bench/run $(BUILD)/bench
+
+clean:
+	rm -rf $(BUILD)
