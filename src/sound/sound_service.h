@@ -1,0 +1,41 @@
+// The game's one entry point to sound: turns a wave resource id into a playing voice at the
+// music or effects volume.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "sound/mixer.h"
+
+// Fills data, rate and length from a RIFF WAVE image read in place (8-bit mono only). False, and
+// the request untouched, for anything else or for a header whose sizes do not fit the bytes.
+bool LoadWave(SampleRequest& request, std::span<const uint8_t> wave);
+// The same for the program's wave resource of that id.
+bool LoadWave(SampleRequest& request, uint32_t waveId);
+
+class CSoundService {
+  public:
+    // Starts the mixer at 22050 Hz stereo; without an audio output the game runs silent.
+    CSoundService();
+    ~CSoundService();
+    CSoundService(const CSoundService&) = delete;
+    CSoundService& operator=(const CSoundService&) = delete;
+
+    void Play(uint32_t waveId, bool music, bool loop);
+    void StopAll();
+
+    // 0 ... 70 as the options screen sets them; playback caps them at 64.
+    void SetMusicVolume(uint32_t volume) { m_musicVolume = volume; }
+    void SetEffectsVolume(uint32_t volume) { m_effectsVolume = volume; }
+    uint32_t MusicVolume() const { return m_musicVolume; }
+    uint32_t EffectsVolume() const { return m_effectsVolume; }
+
+    CMixer& Mixer() { return *m_mixer; }
+
+  private:
+    std::unique_ptr<CMixer> m_mixer;
+    // The settings object sets both right after start-up; 64 is its default.
+    uint32_t m_musicVolume = 64;
+    uint32_t m_effectsVolume = 64;
+};
