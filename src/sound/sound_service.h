@@ -4,14 +4,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 
 #include "sound/mixer.h"
+#include "sound/wave_loader.h"
 
-// Fills data, rate and length from a RIFF WAVE image read in place (8-bit mono only). False, and
-// the request untouched, for anything else or for a header whose sizes do not fit the bytes.
-bool LoadWave(SampleRequest& request, std::span<const uint8_t> wave);
-// The same for the program's wave resource of that id.
+// The program's wave resource of that id, read like any other wave image.
 bool LoadWave(SampleRequest& request, uint32_t waveId);
 
 class CSoundService {
