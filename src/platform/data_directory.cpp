@@ -8,7 +8,9 @@ namespace {
 std::filesystem::path g_override;
 }
 
-void SetDataDirectory(const std::filesystem::path& dir) { g_override = dir; }
+void SetDataDirectory(const std::filesystem::path& dir) {
+    g_override = dir;
+}
 
 std::filesystem::path DataDirectory() {
     if (!g_override.empty()) return g_override;

@@ -10,7 +10,9 @@ Backend* g_backend = nullptr;
 uint32_t g_randomState = 1;
 }  // namespace
 
-void SetBackend(Backend* backend) { g_backend = backend; }
+void SetBackend(Backend* backend) {
+    g_backend = backend;
+}
 
 Backend& CurrentBackend() {
     if (!g_backend) {
@@ -20,7 +22,9 @@ Backend& CurrentBackend() {
     return *g_backend;
 }
 
-void SeedRandom(uint32_t seed) { g_randomState = seed; }
+void SeedRandom(uint32_t seed) {
+    g_randomState = seed;
+}
 
 int NextRandom() {
     g_randomState = g_randomState * 214013u + 2531011u;

@@ -63,7 +63,7 @@ using AudioCallback = void (*)(void* user, uint8_t* out, size_t bytes);
 // ---- Backend ------------------------------------------------------------------------------
 // One backend is installed for the life of the process (or of a test).
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     virtual uint32_t TickCount() = 0;
@@ -97,8 +97,12 @@ public:
 void SetBackend(Backend* backend);  // not owned
 Backend& CurrentBackend();
 
-inline uint32_t TickCount() { return CurrentBackend().TickCount(); }
-inline void Sleep(uint32_t ms) { CurrentBackend().Sleep(ms); }
+inline uint32_t TickCount() {
+    return CurrentBackend().TickCount();
+}
+inline void Sleep(uint32_t ms) {
+    CurrentBackend().Sleep(ms);
+}
 inline void MessageBox(std::string_view text, std::string_view caption = {}) {
     CurrentBackend().MessageBox(text, caption);
 }

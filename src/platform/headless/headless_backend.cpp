@@ -1,0 +1,184 @@
+#include "platform/headless/headless_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/png_file.h"
+
+namespace platform {
+
+HeadlessBackend::HeadlessBackend(uint32_t startTick) : m_now(startTick) {}
+
+uint32_t HeadlessBackend::TickCount() {
+    return static_cast<uint32_t>(m_now);
+}
+
+void HeadlessBackend::Sleep(uint32_t ms) {
+    m_now += ms;
+}
+
+bool HeadlessBackend::ActivateRunningInstance() {
+    return otherInstanceRunning;
+}
+
+bool HeadlessBackend::CreateMainWindow() {
+    windowCreated = !failWindow;
+    return windowCreated;
+}
+
+void HeadlessBackend::ShowFullScreen() {
+    fullScreen = true;
+}
+
+void HeadlessBackend::CaptureButtons() {
+    buttonsCaptured = true;
+}
+
+void HeadlessBackend::SetCursor(Cursor c) {
+    cursor = c;
+}
+
+void HeadlessBackend::MessageBox(std::string_view text, std::string_view caption) {
+    m_boxes.push_back({std::string(text), std::string(caption)});
+    if (messageBoxesToStderr)
+        std::fprintf(stderr, "starbreak: message box [%.*s]: %.*s\n",
+                     static_cast<int>(caption.size()), caption.data(),
+                     static_cast<int>(text.size()), text.data());
+}
+
+bool HeadlessBackend::StartTimer(uint32_t id, uint32_t periodMs) {
+    if (failTimer || periodMs == 0) return false;
+    m_timerRunning = true;
+    m_timerId = id;
+    m_timerPeriod = periodMs;
+    m_timerDue = m_now + periodMs;
+    return true;
+}
+
+void HeadlessBackend::PostAt(uint64_t tick, const Message& msg) {
+    m_schedule.emplace(std::pair(tick, m_sequence++), Scheduled{msg, {}, false});
+}
+
+void HeadlessBackend::CallAt(uint64_t tick, std::function<void()> action) {
+    m_schedule.emplace(std::pair(tick, m_sequence++), Scheduled{{}, std::move(action), false});
+}
+
+void HeadlessBackend::QuitAt(uint64_t tick) {
+    m_schedule.emplace(std::pair(tick, m_sequence++), Scheduled{{kMsgQuit, 0, 0}, {}, true});
+}
+
+void HeadlessBackend::PostQuit() {
+    QuitAt(m_now);
+}
+
+Message HeadlessBackend::StylusMessage(uint32_t message, int viewX, int viewY) {
+    viewX = std::clamp(viewX, 0, kViewWidth - 1);
+    viewY = std::clamp(viewY, 0, kViewHeight - 1);
+    return {message, 0, MakePoint(viewY, kDisplayHeight - 1 - viewX)};
+}
+
+void HeadlessBackend::MoveDueItems() {
+    while (!m_schedule.empty() && m_schedule.begin()->first.first <= m_now) {
+        m_ready.push_back(std::move(m_schedule.begin()->second));
+        m_schedule.erase(m_schedule.begin());
+    }
+}
+
+bool HeadlessBackend::GetMessage(Message& msg) {
+    for (;;) {
+        MoveDueItems();
+        while (!m_ready.empty()) {
+            Scheduled item = std::move(m_ready.front());
+            m_ready.pop_front();
+            if (item.action) {
+                item.action();
+                MoveDueItems();
+                continue;
+            }
+            msg = item.msg;
+            return !item.quit;
+        }
+        // The timer only speaks when nothing else waits, and never queues up.
+        if (m_timerRunning && m_now >= m_timerDue) {
+            m_timerDue = m_now + m_timerPeriod;
+            ++timerMessages;
+            msg = {kMsgTimer, m_timerId, 0};
+            return true;
+        }
+        bool any = false;
+        uint64_t next = 0;
+        if (!m_schedule.empty()) {
+            next = m_schedule.begin()->first.first;
+            any = true;
+        }
+        if (m_timerRunning && (!any || m_timerDue < next)) {
+            next = m_timerDue;
+            any = true;
+        }
+        if (!any) {
+            // Nothing can ever arrive: a real window would block forever, a test would hang.
+            msg = {kMsgQuit, 0, 0};
+            return false;
+        }
+        m_now = next;
+    }
+}
+
+void HeadlessBackend::Present(const uint16_t* pixels, int strideBytes, const Rect* rects,
+                              int count) {
+    ++presentCount;
+    for (int i = 0; i < count; ++i) {
+        const int left = std::max(rects[i].left, 0);
+        const int top = std::max(rects[i].top, 0);
+        const int right = std::min(rects[i].right, kDisplayWidth);
+        const int bottom = std::min(rects[i].bottom, kDisplayHeight);
+        for (int y = top; y < bottom; ++y) {
+            const auto* row = reinterpret_cast<const uint16_t*>(
+                reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * strideBytes);
+            for (int x = left; x < right; ++x)
+                m_frame[x * kViewWidth + (kDisplayHeight - 1 - y)] = row[x];
+        }
+    }
+}
+
+bool HeadlessBackend::SaveViewPng(const std::filesystem::path& path, std::string& error) const {
+    RgbImage image{kViewWidth, kViewHeight, std::vector<uint8_t>(m_frame.size() * 3)};
+    for (size_t i = 0; i < m_frame.size(); ++i) ExpandRgb565(m_frame[i], &image.rgb[i * 3]);
+    return WritePng(path, image, error);
+}
+
+bool HeadlessBackend::OpenAudio(int rate, bool stereo, AudioCallback callback, void* user) {
+    if (failAudio || !callback) return false;
+    std::lock_guard lock(m_audioLock);
+    m_audioCallback = callback;
+    m_audioUser = user;
+    m_audioRate = rate;
+    m_audioStereo = stereo;
+    return true;
+}
+
+void HeadlessBackend::CloseAudio() {
+    std::lock_guard lock(m_audioLock);
+    m_audioCallback = nullptr;
+    m_audioUser = nullptr;
+}
+
+void HeadlessBackend::LockAudio() {
+    m_audioLock.lock();
+}
+
+void HeadlessBackend::UnlockAudio() {
+    m_audioLock.unlock();
+}
+
+bool HeadlessBackend::PullAudio(uint8_t* buffer, size_t bytes) {
+    std::lock_guard lock(m_audioLock);
+    if (!m_audioCallback) {
+        std::fill(buffer, buffer + bytes, uint8_t{0x80});
+        return false;
+    }
+    m_audioCallback(m_audioUser, buffer, bytes);
+    return true;
+}
+
+}  // namespace platform

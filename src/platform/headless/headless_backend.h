@@ -1,0 +1,112 @@
+// The test backend: a virtual millisecond clock, messages scheduled by tests or the script runner,
+// presents captured into a landscape frame, message boxes recorded, and audio mixed on demand.
+// Nothing here waits in real time, so minutes of the program run in milliseconds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+class HeadlessBackend : public Backend {
+  public:
+    explicit HeadlessBackend(uint32_t startTick = 0);
+
+    // ---- Backend
+    uint32_t TickCount() override;
+    void Sleep(uint32_t ms) override;
+    bool ActivateRunningInstance() override;
+    bool CreateMainWindow() override;
+    void ShowFullScreen() override;
+    void CaptureButtons() override;
+    void SetCursor(Cursor cursor) override;
+    void MessageBox(std::string_view text, std::string_view caption) override;
+    bool StartTimer(uint32_t id, uint32_t periodMs) override;
+    bool GetMessage(Message& msg) override;
+    void PostQuit() override;
+    void Present(const uint16_t* pixels, int strideBytes, const Rect* rects, int count) override;
+    bool OpenAudio(int rate, bool stereo, AudioCallback callback, void* user) override;
+    void CloseAudio() override;
+    void LockAudio() override;
+    void UnlockAudio() override;
+
+    // ---- Input, in the order given; messages posted for the same tick keep their order.
+    void Post(const Message& msg) { PostAt(Now(), msg); }
+    void PostAt(uint64_t tick, const Message& msg);
+    // Runs when the clock reaches tick, between two passes (screenshots, checks).
+    void CallAt(uint64_t tick, std::function<void()> action);
+    void QuitAt(uint64_t tick);
+    // Landscape view point -> stylus message in display coordinates.
+    static Message StylusMessage(uint32_t message, int viewX, int viewY);
+
+    // The virtual clock, unwrapped; TickCount() is its low 32 bits.
+    uint64_t Now() const { return m_now; }
+
+    // ---- What the program did
+    struct Box {
+        std::string text, caption;
+    };
+    const std::vector<Box>& MessageBoxes() const { return m_boxes; }
+    bool windowCreated = false, fullScreen = false, buttonsCaptured = false;
+    Cursor cursor = Cursor::Wait;
+    int presentCount = 0;
+    int timerMessages = 0;
+
+    // 320 x 240 RGB565, the landscape view the player sees.
+    using Frame = std::array<uint16_t, kViewWidth * kViewHeight>;
+    const Frame& ViewFrame() const { return m_frame; }
+    uint16_t ViewPixel(int x, int y) const { return m_frame[y * kViewWidth + x]; }
+    bool SaveViewPng(const std::filesystem::path& path, std::string& error) const;
+
+    // ---- Test switches
+    bool otherInstanceRunning = false;
+    bool failWindow = false;
+    bool failTimer = false;
+    bool failAudio = false;
+    bool messageBoxesToStderr = true;
+
+    // ---- Audio: mixes bytes through the program's callback, under the same lock it uses.
+    bool AudioOpen() const { return m_audioCallback != nullptr; }
+    int AudioRate() const { return m_audioRate; }
+    bool AudioStereo() const { return m_audioStereo; }
+    // Fills buffer with silence when no audio is open; answers false then.
+    bool PullAudio(uint8_t* buffer, size_t bytes);
+
+  private:
+    struct Scheduled {
+        Message msg;
+        std::function<void()> action;  // set: run it instead of delivering msg
+        bool quit = false;
+    };
+    // Due items ready for delivery, in order.
+    void MoveDueItems();
+
+    uint64_t m_now;
+    uint64_t m_sequence = 0;
+    std::map<std::pair<uint64_t, uint64_t>, Scheduled> m_schedule;  // (tick, sequence)
+    std::deque<Scheduled> m_ready;
+    bool m_timerRunning = false;
+    uint32_t m_timerId = 0;
+    uint32_t m_timerPeriod = 0;
+    uint64_t m_timerDue = 0;
+    std::vector<Box> m_boxes;
+    Frame m_frame{};
+
+    std::recursive_mutex m_audioLock;  // recursive, as SDL's audio lock is
+    AudioCallback m_audioCallback = nullptr;
+    void* m_audioUser = nullptr;
+    int m_audioRate = 0;
+    bool m_audioStereo = false;
+};
+
+}  // namespace platform
