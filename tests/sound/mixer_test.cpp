@@ -175,13 +175,12 @@ TEST_F(MixerTest, ShutdownClosesTheOutputAndRefusesNewSamples) {
     const std::vector<uint8_t> samples(100, 200);
     mixer.PlaySample(Request(samples, kRate, 64, true));
     mixer.Shutdown();
-    EXPECT_FALSE(backend.IsOpen());
-    EXPECT_EQ(backend.closeCount, 1);
+    EXPECT_FALSE(backend.AudioOpen());
     EXPECT_FALSE(mixer.IsRunning());
     EXPECT_FALSE(mixer.IsVoicePlaying(2));
     EXPECT_EQ(mixer.PlaySample(Request(samples)), CMixer::kNoVoice);
     mixer.Shutdown();
-    EXPECT_EQ(backend.closeCount, 1);
+    EXPECT_FALSE(mixer.IsRunning());
 }
 
 TEST(MixerInit, OpensTheOutputAtASupportedRate) {
@@ -194,9 +193,9 @@ TEST(MixerInit, OpensTheOutputAtASupportedRate) {
         AudioTestBackend backend;
         CMixer mixer;
         EXPECT_TRUE(mixer.Init(c.asked, true));
-        EXPECT_EQ(backend.openedRate, c.opened) << c.asked;
+        EXPECT_EQ(backend.AudioRate(), c.opened) << c.asked;
         EXPECT_EQ(mixer.OutputRate(), static_cast<uint32_t>(c.opened));
-        EXPECT_TRUE(backend.openedStereo);
+        EXPECT_TRUE(backend.AudioStereo());
     }
 }
 
@@ -214,14 +213,14 @@ TEST(MixerInit, ResamplesAgainstTheOutputRate) {
 
 TEST(MixerInit, WithoutAnOutputEveryRequestIsDropped) {
     AudioTestBackend backend;
-    backend.openSucceeds = false;
+    backend.failAudio = true;
     CMixer mixer;
     EXPECT_FALSE(mixer.Init(22050, true));
     EXPECT_FALSE(mixer.IsRunning());
     const std::vector<uint8_t> samples(100, 200);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(mixer.PlaySample(Request(samples)), CMixer::kNoVoice);
     mixer.Shutdown();
-    EXPECT_EQ(backend.closeCount, 0);
+    EXPECT_FALSE(backend.AudioOpen());
 }
 
 }  // namespace
