@@ -1,0 +1,58 @@
+// 16-bit RGB565 pixel buffers, and the global surface every picture blit writes into.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class CSurface {
+  public:
+    // A zero-filled (black) surface that owns its pixels.
+    CSurface(int32_t width, int32_t height);
+    // A view of foreign memory, never freed by the surface.
+    CSurface(uint16_t* pixels, int32_t width, int32_t height, int32_t rowStride);
+    CSurface(const CSurface&) = delete;
+    CSurface& operator=(const CSurface&) = delete;
+    virtual ~CSurface();
+
+    virtual int32_t ConstantQuery() const { return 0; }
+    virtual int32_t IsDisplayBacked() const { return 0; }
+    // The handheld drew into display bitmaps through drawing contexts; here there are none.
+    virtual void* AcquireDrawingContext() { return nullptr; }
+    virtual void ReleaseDrawingContext(void* /*context*/) {}
+
+    void Fill(uint16_t colour);
+    void GreyOut();
+    void DissolveRow(CSurface& destination, int32_t row, int32_t step) const;
+
+    uint16_t* Row(int32_t y) {
+        return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(m_pixels) + y * m_rowStride);
+    }
+    const uint16_t* Row(int32_t y) const {
+        return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(m_pixels) +
+                                                 y * m_rowStride);
+    }
+    uint16_t Pixel(int32_t x, int32_t y) const { return Row(y)[x]; }
+    void SetPixel(int32_t x, int32_t y, uint16_t colour) { Row(y)[x] = colour; }
+
+    uint16_t* m_pixels = nullptr;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    int32_t m_rowStride = 0;
+    int32_t m_ownsPixels = 0;
+};
+
+// The back buffer's surface. The handheld's pixel memory was a display bitmap; ours is a
+// buffer of our own that the presenter hands to the platform.
+class CDisplaySurface : public CSurface {
+  public:
+    CDisplaySurface(int32_t width, int32_t height);
+    ~CDisplaySurface() override;
+
+    int32_t IsDisplayBacked() const override { return 1; }
+
+    std::unique_ptr<uint16_t[]> m_bitmap;
+};
+
+// The surface every picture blit writes into: the back buffer, except while a text sprite
+// renders its glyphs into a picture of its own.
+extern CSurface* g_drawTarget;
