@@ -8,6 +8,7 @@
 
 #include "audio_backend.h"
 #include "platform/resource_pack.h"
+#include "test_support.h"
 #include "wave_image.h"
 
 namespace {
@@ -218,6 +219,25 @@ TEST(SoundServiceWithoutOutput, RunsSilently) {
             EXPECT_FALSE(service.Mixer().IsVoicePlaying(handle));
     }
     platform::InstallResourcePack(nullptr);
+}
+
+TEST_F(SoundServiceTest, HeadlessRecordingMixesAsTheVirtualClockAdvances) {
+    Service().Play(kClick, false, false);  // 1000 frames at +10, then silence
+    backend.StartAudioRecording();
+    backend.Sleep(10);  // 220.5 frames are due
+    EXPECT_EQ(backend.RecordedAudio().size(), 220u * 2);
+    ASSERT_TRUE(backend.StartTimer(1, 40));
+    platform::Message msg;
+    ASSERT_TRUE(backend.GetMessage(msg));  // waits for the timer: the clock is now at 50 ms
+    const std::vector<uint8_t>& recorded = backend.RecordedAudio();
+    ASSERT_EQ(recorded.size(), 1102u * 2);
+    for (size_t i = 0; i < recorded.size(); ++i)
+        ASSERT_EQ(recorded[i], i < 2000 ? 138 : 0x80) << "byte " << i;
+
+    const auto path = TestTempRoot() / "recording.wav";
+    std::string error;
+    ASSERT_TRUE(backend.SaveAudioRecording(path, error)) << error;
+    EXPECT_EQ(std::filesystem::file_size(path), 44u + 1102 * 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/png_file.h"
+#include "platform/wav_file.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ uint32_t HeadlessBackend::TickCount() {
 }
 
 void HeadlessBackend::Sleep(uint32_t ms) {
-    m_now += ms;
+    AdvanceTo(m_now + ms);
 }
 
 bool HeadlessBackend::ActivateRunningInstance() {
@@ -120,7 +121,7 @@ bool HeadlessBackend::GetMessage(Message& msg) {
             msg = {kMsgQuit, 0, 0};
             return false;
         }
-        m_now = next;
+        AdvanceTo(next);
     }
 }
 
@@ -179,6 +180,35 @@ bool HeadlessBackend::PullAudio(uint8_t* buffer, size_t bytes) {
     }
     m_audioCallback(m_audioUser, buffer, bytes);
     return true;
+}
+
+void HeadlessBackend::StartAudioRecording() {
+    m_recording = true;
+    m_recordStart = m_now;
+    m_framesRecorded = 0;
+    m_recorded.clear();
+}
+
+void HeadlessBackend::AdvanceTo(uint64_t tick) {
+    m_now = tick;
+    if (!m_recording) return;
+    // The recording has the format of the output the game opens, 22050 Hz stereo; any other
+    // output is recorded as silence rather than as noise.
+    const uint64_t due = (m_now - m_recordStart) * kRecordRate / 1000;
+    const size_t bytes = static_cast<size_t>(due - m_framesRecorded) * 2;
+    m_framesRecorded = due;
+    if (bytes == 0) return;
+    const size_t at = m_recorded.size();
+    m_recorded.resize(at + bytes);
+    if (m_audioRate == kRecordRate && m_audioStereo)
+        PullAudio(m_recorded.data() + at, bytes);
+    else
+        std::fill(m_recorded.begin() + at, m_recorded.end(), uint8_t{0x80});
+}
+
+bool HeadlessBackend::SaveAudioRecording(const std::filesystem::path& path,
+                                         std::string& error) const {
+    return WriteWavFile(path, kRecordRate, 2, m_recorded, error);
 }
 
 }  // namespace platform

@@ -81,6 +81,11 @@ class HeadlessBackend : public Backend {
     bool AudioStereo() const { return m_audioStereo; }
     // Fills buffer with silence when no audio is open; answers false then.
     bool PullAudio(uint8_t* buffer, size_t bytes);
+    // From now on, every advance of the virtual clock mixes the audio that time would have played
+    // (silence while no audio is open), so a run can be saved for a person to listen to.
+    void StartAudioRecording();
+    const std::vector<uint8_t>& RecordedAudio() const { return m_recorded; }
+    bool SaveAudioRecording(const std::filesystem::path& path, std::string& error) const;
 
   private:
     struct Scheduled {
@@ -90,6 +95,7 @@ class HeadlessBackend : public Backend {
     };
     // Due items ready for delivery, in order.
     void MoveDueItems();
+    void AdvanceTo(uint64_t tick);
 
     uint64_t m_now;
     uint64_t m_sequence = 0;
@@ -107,6 +113,11 @@ class HeadlessBackend : public Backend {
     void* m_audioUser = nullptr;
     int m_audioRate = 0;
     bool m_audioStereo = false;
+    static constexpr int kRecordRate = 22050;
+    bool m_recording = false;
+    uint64_t m_recordStart = 0;
+    uint64_t m_framesRecorded = 0;
+    std::vector<uint8_t> m_recorded;
 };
 
 }  // namespace platform
