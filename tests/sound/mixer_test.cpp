@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "audio_backend.h"
@@ -221,6 +223,38 @@ TEST(MixerInit, WithoutAnOutputEveryRequestIsDropped) {
     for (int i = 0; i < 9; ++i) EXPECT_EQ(mixer.PlaySample(Request(samples)), CMixer::kNoVoice);
     mixer.Shutdown();
     EXPECT_FALSE(backend.AudioOpen());
+}
+
+}  // namespace
+
+namespace {
+
+// Starts and stops race the audio thread's mixing; every block must still be whole voices of
+// +10 each, never a torn voice reading another sample's bytes.
+TEST(MixerThreads, StartsAndStopsWhileTheAudioThreadMixes) {
+    AudioTestBackend backend;
+    CMixer mixer;
+    ASSERT_TRUE(mixer.Init(22050, true));
+    const std::vector<uint8_t> shortWave(37, 138), longWave(5000, 138);
+    std::atomic<bool> done{false};
+    std::atomic<int> badFrames{0};
+    std::thread audio([&] {
+        std::vector<uint8_t> block(512);
+        while (!done) {
+            backend.PullAudio(block.data(), block.size());
+            for (uint8_t v : block)
+                if (v < 128 || (v - 128) % 10 != 0) ++badFrames;
+        }
+    });
+    for (int round = 0; round < 20000; ++round) {
+        const uint32_t handle =
+            mixer.PlaySample(Request(round % 3 ? shortWave : longWave, kRate, 64, round % 5 == 0));
+        if (round % 4 == 0) mixer.StopVoice(handle);
+        if (round % 7 == 0) mixer.StopVoice(2 + round % 8);
+    }
+    done = true;
+    audio.join();
+    EXPECT_EQ(badFrames, 0);
 }
 
 }  // namespace
