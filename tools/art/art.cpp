@@ -483,42 +483,56 @@ const std::map<std::string, MockupFn>& Mockups() {
 
 Mockup::Mockup(Registry& reg, int w, int h) : reg_(reg), frame_(w, h, 0) {}
 
-void Mockup::Blit(const Image& view, int lx, int ly, bool useKey, uint16_t key) {
+void Mockup::Blit(const Image& view, int lx, int ly, bool useKey, uint16_t key, bool blend) {
     for (int y = 0; y < view.h; ++y)
         for (int x = 0; x < view.w; ++x) {
             int fx = lx + x, fy = ly + y;
             if (fx < 0 || fy < 0 || fx >= frame_.w || fy >= frame_.h) continue;
             uint16_t p = view.at(x, y);
             if (useKey && p == key) continue;
+            if (blend) {
+                // The game's 50 % blend: per-channel average.
+                uint16_t d = frame_.at(fx, fy);
+                p = uint16_t((((p >> 11) + (d >> 11)) / 2) << 11 |
+                             ((((p >> 5) & 63) + ((d >> 5) & 63)) / 2) << 5 |
+                             (((p & 31) + (d & 31)) / 2));
+            }
             frame_.at(fx, fy) = p;
         }
 }
 
-void Mockup::Place(int id, int dx, int dy, bool keyed) {
+void Mockup::Place(int id, int dx, int dy, bool keyed, bool blend) {
     const Rendered& r = reg_.Get(id);
     const PictureInfo& info = PictureById(id);
+    if (info.upright) {
+        // Upright pictures are seen as stored; the mock-up frame is then the stored display.
+        Blit(r.view, dx, dy, keyed && r.keyed, r.key, blend);
+        return;
+    }
     LandRect lr = DisplayToLandscape(dx, dy, info.w, info.h, frame_.w);
-    Blit(r.view, lr.x, lr.y, keyed && r.keyed, r.key);
+    Blit(r.view, lr.x, lr.y, keyed && r.keyed, r.key, blend);
 }
 
-void Mockup::Text(int stripId, std::string_view text, int dx, int dy) {
-    // The strip's glyph table, read the way the game's font reads it.
-    Image strip = TurnToStored(reg_.Get(stripId).view);
-    int H = strip.h;
-    uint16_t marker = strip.at(0, H - 2);
-    std::vector<std::pair<int, int>> glyphs;  // start from bottom, height
-    int start = 0;
-    for (int r = H - 3; r >= 1; --r) {
-        int e = H - 1 - r;
-        if (strip.at(0, r) == marker) {
-            glyphs.push_back({start, e - start});
-            start = e;
+namespace {
+struct StripFont {
+    Image strip;
+    uint16_t marker = 0, key = 0, repl = 0;
+    std::vector<std::pair<int, int>> glyphs;  // start from the bottom, height
+    explicit StripFont(const Image& stored) : strip(stored) {
+        int H = strip.h;
+        marker = strip.at(0, H - 2);
+        key = strip.at(0, 0);
+        repl = strip.at(0, H - 1);
+        int start = 0;
+        for (int r = H - 3; r >= 1; --r) {
+            int e = H - 1 - r;
+            if (strip.at(0, r) == marker) {
+                glyphs.push_back({start, e - start});
+                start = e;
+            }
         }
     }
-    uint16_t key = strip.at(0, 0);
-    uint16_t repl = strip.at(0, H - 1);
-    int pos = dy;
-    for (char ch : text) {
+    std::pair<int, int> Glyph(char ch) const {
         int idx;
         if (ch >= '0' && ch <= 'Z')
             idx = ch - '0';
@@ -535,17 +549,33 @@ void Mockup::Text(int stripId, std::string_view text, int dx, int dy) {
         else
             idx = int(glyphs.size()) - 1;
         if (idx < 0 || idx >= int(glyphs.size())) idx = int(glyphs.size()) - 1;
-        auto [gs, gh] = glyphs[idx];
-        // Glyph rows H - gs - gh .. H - gs - 1 go to display rows pos - gh .. pos - 1.
-        Image g(strip.w, gh);
+        return glyphs[idx];
+    }
+};
+}  // namespace
+
+int Mockup::TextHeight(int stripId, std::string_view text) {
+    StripFont f(TurnToStored(reg_.Get(stripId).view));
+    int total = 0;
+    for (char ch : text) total += f.Glyph(ch).second;
+    return total;
+}
+
+void Mockup::Text(int stripId, std::string_view text, int dx, int dy) {
+    StripFont f(TurnToStored(reg_.Get(stripId).view));
+    int H = f.strip.h;
+    int pos = dy + TextHeight(stripId, text);
+    for (char ch : text) {
+        auto [gs, gh] = f.Glyph(ch);
+        Image g(f.strip.w, gh);
         for (int y = 0; y < gh; ++y)
-            for (int x = 0; x < strip.w; ++x) {
-                uint16_t p = strip.at(x, H - gs - gh + y);
-                g.at(x, y) = (x == 0 && p == marker) ? repl : p;
+            for (int x = 0; x < f.strip.w; ++x) {
+                uint16_t p = f.strip.at(x, H - gs - gh + y);
+                g.at(x, y) = (x == 0 && p == f.marker) ? f.repl : p;
             }
         pos -= gh;
         LandRect lr = DisplayToLandscape(dx, pos, g.w, g.h, frame_.w);
-        Blit(TurnToLandscape(g), lr.x, lr.y, true, key);
+        Blit(TurnToLandscape(g), lr.x, lr.y, true, f.key);
     }
 }
 

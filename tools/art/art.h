@@ -267,12 +267,14 @@ class Mockup {
     explicit Mockup(Registry& reg, int w = 320, int h = 240);
     // Draws picture `id` at display position (x, y) of a 240 x 320 display, keyed if the picture
     // was rendered as keyed and `keyed` is true.
-    void Place(int id, int dx, int dy, bool keyed = true);
+    void Place(int id, int dx, int dy, bool keyed = true, bool blend = false);
     // Draws an arbitrary view image at a landscape position.
-    void Blit(const Image& view, int lx, int ly, bool useKey, uint16_t key);
-    // Draws a glyph-strip text as the game's font would, starting at display (x, y) and growing
-    // towards smaller display y (left to right for the player).
+    void Blit(const Image& view, int lx, int ly, bool useKey, uint16_t key, bool blend = false);
+    // Draws a text as the game's text sprites do: the sprite's top-left at display (x, y), the
+    // first character at its bottom (left for the player).
     void Text(int stripId, std::string_view text, int dx, int dy);
+    // Height in display rows of a text (its length for the player).
+    int TextHeight(int stripId, std::string_view text);
     // Greys the whole frame as the game's grey-out does.
     void GreyOut();
     Image& frame() { return frame_; }

@@ -1,0 +1,113 @@
+// The two glyph strips of the game's bitmap font. In the player's view a strip is one line of
+// text 22 pixels high: glyph 0 starts at the left, each next glyph follows, and the top row
+// carries the boundary markers the font loader looks for.
+#include <cmath>
+#include <string>
+
+#include "art.h"
+
+namespace art {
+namespace {
+
+constexpr uint16_t kMarker = 0xFFFF;
+constexpr int kStripLength = 662;
+constexpr int kDigitWidth = 17;  // tabular digits keep the clock and score from jittering
+constexpr int kBaseline = 17;
+
+// Characters in strip order; '\0' marks the blank glyph.
+std::string StripChars(bool percent) {
+    std::string s = "0123456789:;.";
+    s += percent ? '%' : ',';
+    s += "'()ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    s += '\0';
+    return s;
+}
+
+struct StripStyle {
+    Rgb top, bottom;  // fill gradient
+    Rgb outline;
+    uint16_t key;
+};
+
+Rendered DrawStrip(int w, int h, bool percent, const StripStyle& st) {
+    Canvas c(w, h);
+    const std::string chars = StripChars(percent);
+    TextStyle s;
+    s.face = Face::Bold;
+    s.size = 19;
+    // Widths: digits fixed, the rest by advance plus room for the outline; shrink until the
+    // strip fits (the last marker must lie on a row the loader examines).
+    std::vector<int> widths;
+    for (;;) {
+        widths.clear();
+        int total = 0;
+        for (char ch : chars) {
+            int wd;
+            if (ch >= '0' && ch <= '9')
+                wd = kDigitWidth;
+            else if (ch == '\0')
+                wd = 7;
+            else
+                wd = int(std::ceil(c.TextWidth(std::string(1, ch), s))) + 3;
+            widths.push_back(wd);
+            total += wd;
+        }
+        if (total <= kStripLength - 2) break;
+        s.size -= 0.25;
+    }
+    cairo_t* cr = c.cr();
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, kBaseline - 13, 0, kBaseline);
+    cairo_pattern_add_color_stop_rgb(fill, 0, st.top.r, st.top.g, st.top.b);
+    cairo_pattern_add_color_stop_rgb(fill, 1, st.bottom.r, st.bottom.g, st.bottom.b);
+    std::vector<int> starts;
+    int x = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        starts.push_back(x);
+        char ch = chars[i];
+        if (ch != '\0') {
+            std::string t(1, ch);
+            double tw = c.TextWidth(t, s);
+            double gx = x + (widths[i] - tw) / 2.0;
+            cairo_set_font_face(cr, FontFace(s.face));
+            cairo_set_font_size(cr, s.size);
+            cairo_move_to(cr, gx, kBaseline);
+            cairo_text_path(cr, t.c_str());
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_set_line_width(cr, 3.0);
+            c.SetColour(st.outline);
+            cairo_stroke_preserve(cr);
+            cairo_set_source(cr, fill);
+            cairo_fill(cr);
+        }
+        x += widths[i];
+    }
+    starts.push_back(x);
+    cairo_pattern_destroy(fill);
+
+    Image img = QuantiseKeyed(c, st.key, st.outline, 0.3);
+    // The top row belongs to the markers: key everywhere (the key is also the replacement
+    // colour, so loaded text keeps a clean top edge), the marker colour at pixel 1 and at every
+    // boundary.
+    for (int i = 0; i < w; ++i) img.at(i, 0) = st.key;
+    img.at(1, 0) = kMarker;
+    for (size_t k = 1; k < starts.size(); ++k) img.at(starts[k], 0) = kMarker;
+    return Rendered{img, true, st.key};
+}
+
+}  // namespace
+
+ART_MODULE(GlyphStrips) {
+    // Game strip: hot amber-white over a dark outline, legible over sky and fire.
+    reg.Picture(255, [](Registry&, int w, int h) {
+        return DrawStrip(w, h, false,
+                         StripStyle{Hex(0xFFFFFF), Hex(0xFFC040), pal::kInk, To565(pal::kKey)});
+    });
+    // Menu strip: cool cream over dark indigo, for panels and tables; its comma is a percent.
+    reg.Picture(503, [](Registry&, int w, int h) {
+        return DrawStrip(
+            w, h, true,
+            StripStyle{Hex(0xFFFFFF), Hex(0xC8D8FF), pal::kPanelDark, To565(pal::kKey)});
+    });
+}
+
+}  // namespace art
