@@ -1,1 +1,491 @@
+#include "platform/sdl/sdl_backend.h"
+
 #include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kNoKey = 0;
+
+// Desktop keys as the device's pad lies when it is turned.
+uint32_t DeviceKeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RIGHT:
+        case SDLK_d:
+            return kKeyUp;
+        case SDLK_LEFT:
+        case SDLK_a:
+            return kKeyDown;
+        case SDLK_UP:
+        case SDLK_w:
+            return kKeyLeft;
+        case SDLK_DOWN:
+        case SDLK_s:
+            return kKeyRight;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            return kKeyAction;
+        case SDLK_1:
+            return kKeyApp1;
+        case SDLK_2:
+            return kKeyApp2;
+        case SDLK_3:
+        case SDLK_r:
+            return kKeyApp3;
+        case SDLK_4:
+            return kKeyApp4;
+        default:
+            return kNoKey;
+    }
+}
+
+uint32_t DeviceKeyOf(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return kKeyUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return kKeyDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return kKeyLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return kKeyRight;
+        case SDL_CONTROLLER_BUTTON_A:
+            return kKeyAction;
+        case SDL_CONTROLLER_BUTTON_X:
+            return kKeyApp1;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return kKeyApp2;
+        case SDL_CONTROLLER_BUTTON_B:
+            return kKeyApp3;
+        case SDL_CONTROLLER_BUTTON_START:
+            return kKeyApp4;
+        default:
+            return kNoKey;
+    }
+}
+
+bool IsAppButton(uint32_t key) { return key >= kKeyApp1 && key <= kKeyApp4; }
+
+}  // namespace
+
+SdlBackend::SdlBackend(const Options& options) : m_options(options) {}
+
+SdlBackend::~SdlBackend() {
+    CloseAudio();
+    for (auto& [id, pad] : m_pads) SDL_GameControllerClose(pad);
+    if (m_cursor) SDL_FreeCursor(m_cursor);
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_sdlStarted) SDL_Quit();
+}
+
+bool SdlBackend::Init(std::string& error) {
+    SDL_SetHint(SDL_HINT_APP_NAME, "Starbreak");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Starbreak");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Touches arrive as finger events; SDL must not also turn mouse clicks into touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    m_sdlStarted = true;
+    // Without gamepads or sound the game still runs.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (!m_options.mute && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        std::fprintf(stderr, "starbreak: no sound: %s\n", SDL_GetError());
+    return true;
+}
+
+uint32_t SdlBackend::TickCount() { return SDL_GetTicks(); }
+
+void SdlBackend::Sleep(uint32_t ms) {
+    const uint32_t start = SDL_GetTicks();
+    for (;;) {
+        const uint32_t elapsed = SDL_GetTicks() - start;
+        if (elapsed >= ms) break;
+        Pump(0);
+        SDL_Delay(std::min<uint32_t>(ms - elapsed, 5));
+    }
+}
+
+bool SdlBackend::ActivateRunningInstance() {
+    std::string error;
+    switch (m_instance.Acquire({}, error)) {
+        case SingleInstance::Result::Activated:
+            return true;
+        case SingleInstance::Result::Unguarded:
+            std::fprintf(stderr, "starbreak: no single-instance guard: %s\n", error.c_str());
+            return false;
+        case SingleInstance::Result::First:
+            if (!error.empty())
+                std::fprintf(stderr, "starbreak: cannot be raised by a second copy: %s\n",
+                             error.c_str());
+            return false;
+    }
+    return false;
+}
+
+bool SdlBackend::CreateMainWindow() {
+    int scale = std::max(1, m_options.scale);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+        scale = std::clamp(std::min(usable.w / kViewWidth, usable.h / kViewHeight), 1, scale);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow("Starbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                kViewWidth * scale, kViewHeight * scale, flags);
+    if (!m_window) {
+        m_windowError = std::string("cannot create the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_window, kViewWidth, kViewHeight);
+    // No vsync: a pass must never wait for the display.
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (m_renderer)
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565,
+                                      SDL_TEXTUREACCESS_STREAMING, kViewWidth, kViewHeight);
+    if (!m_texture) {
+        m_windowError = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), kViewWidth * 2);
+    return true;
+}
+
+void SdlBackend::ShowFullScreen() {
+    if (!m_window) return;
+    SDL_ShowWindow(m_window);
+    SDL_RaiseWindow(m_window);
+    Render();
+}
+
+bool SdlBackend::IsFullScreen() const {
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN);
+}
+
+void SdlBackend::ToggleFullScreen() {
+    if (!m_window) return;
+    SDL_SetWindowFullscreen(m_window, IsFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Render();
+}
+
+void SdlBackend::SetCursor(Cursor cursor) {
+    // A stylus needs no pointer; a mouse does, so "none" is a crosshair.
+    SDL_Cursor* next = SDL_CreateSystemCursor(cursor == Cursor::Wait ? SDL_SYSTEM_CURSOR_WAIT
+                                                                     : SDL_SYSTEM_CURSOR_CROSSHAIR);
+    if (!next) return;
+    SDL_SetCursor(next);
+    if (m_cursor) SDL_FreeCursor(m_cursor);
+    m_cursor = next;
+}
+
+void SdlBackend::MessageBox(std::string_view text, std::string_view caption) {
+    const std::string t(text), c(caption.empty() ? "Starbreak" : caption);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c.c_str(), t.c_str(), m_window) != 0)
+        std::fprintf(stderr, "starbreak: %s: %s\n", c.c_str(), t.c_str());
+}
+
+bool SdlBackend::StartTimer(uint32_t id, uint32_t periodMs) {
+    if (periodMs == 0) return false;
+    m_timerRunning = true;
+    m_timerId = id;
+    m_timerPeriod = periodMs;
+    m_timerDue = SDL_GetTicks() + periodMs;
+    return true;
+}
+
+void SdlBackend::PostQuit() { m_queue.push_back({kMsgQuit, 0, 0}); }
+
+bool SdlBackend::GetMessage(Message& msg) {
+    for (;;) {
+        Pump(0);
+        if (!m_queue.empty()) {
+            msg = m_queue.front();
+            m_queue.pop_front();
+            return msg.message != kMsgQuit;
+        }
+        // Wake up now and then even when paused, to answer a second copy's raise request.
+        int wait = 100;
+        if (m_timerRunning && Active()) {
+            const uint32_t now = SDL_GetTicks();
+            const int32_t left = static_cast<int32_t>(m_timerDue - now);
+            if (left <= 0) {
+                // The timer speaks only when nothing else waits, and never queues up.
+                m_timerDue = now + m_timerPeriod;
+                msg = {kMsgTimer, m_timerId, 0};
+                return true;
+            }
+            wait = std::min(wait, static_cast<int>(left));
+        }
+        Pump(wait);
+    }
+}
+
+void SdlBackend::Pump(int waitMs) {
+    SDL_Event event;
+    if (waitMs > 0 && SDL_WaitEventTimeout(&event, waitMs)) HandleEvent(event);
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    if (m_instance.TakeRaiseRequest() && m_window) {
+        SDL_RestoreWindow(m_window);
+        SDL_RaiseWindow(m_window);
+    }
+}
+
+void SdlBackend::SetActive(bool focused, bool minimised) {
+    const bool wasActive = Active();
+    m_focused = focused;
+    m_minimised = minimised;
+    if (wasActive == Active()) return;
+    if (!Active()) ReleaseEverything();  // the key-ups would go to another window
+    if (Active()) m_timerDue = SDL_GetTicks() + m_timerPeriod;
+    if (m_audioDevice) SDL_PauseAudioDevice(m_audioDevice, Active() ? 0 : 1);
+}
+
+void SdlBackend::Press(uint32_t key) {
+    if (++m_holders[key] != 1) return;
+    m_queue.push_back(IsAppButton(key) ? Message{kMsgHotKey, key, 0} : Message{kMsgKeyDown, key, 0});
+}
+
+void SdlBackend::Release(uint32_t key) {
+    auto it = m_holders.find(key);
+    if (it == m_holders.end() || it->second == 0) return;
+    if (--it->second == 0) m_queue.push_back({kMsgKeyUp, key, 0});
+}
+
+void SdlBackend::ReleaseEverything() {
+    for (auto& [key, count] : m_holders)
+        if (count > 0) {
+            count = 0;
+            m_queue.push_back({kMsgKeyUp, key, 0});
+        }
+    if (m_stylusDown) {
+        m_stylusDown = false;
+        m_finger = -1;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        Stylus(kMsgStylusUp, x, y);
+    }
+}
+
+Letterbox SdlBackend::CurrentLetterbox() const {
+    int w = kViewWidth, h = kViewHeight;
+    if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return FitView(w, h);
+}
+
+void SdlBackend::Stylus(uint32_t message, double windowX, double windowY) {
+    double px = windowX, py = windowY;
+    if (m_window && m_renderer) {
+        // Window coordinates are points; the drawable may have more pixels (HiDPI).
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+        if (ww > 0 && wh > 0) {
+            px = windowX * ow / ww;
+            py = windowY * oh / wh;
+        }
+    }
+    m_queue.push_back({message, 0, DisplayPointOf(ViewPointAt(CurrentLetterbox(), px, py))});
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            m_queue.push_back({kMsgQuit, 0, 0});
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetActive(true, m_minimised);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetActive(false, m_minimised);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    SetActive(m_focused, true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    SetActive(m_focused, false);
+                    Render();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    Render();
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;
+            const SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_F11 ||
+                ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                ToggleFullScreen();
+                break;
+            }
+            if (const uint32_t device = DeviceKeyOf(key)) Press(device);
+            break;
+        }
+        case SDL_KEYUP:
+            if (const uint32_t device = DeviceKeyOf(e.key.keysym.sym)) Release(device);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger event counts instead
+            if (e.button.button == SDL_BUTTON_LEFT && !m_stylusDown) {
+                m_stylusDown = true;
+                Stylus(kMsgStylusDown, e.button.x, e.button.y);
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                Press(kKeyApp3);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_LEFT && m_stylusDown && m_finger < 0) {
+                m_stylusDown = false;
+                Stylus(kMsgStylusUp, e.button.x, e.button.y);
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                Release(kKeyApp3);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (m_stylusDown && m_finger < 0) Stylus(kMsgStylusMove, e.motion.x, e.motion.y);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int ww = kViewWidth, wh = kViewHeight;
+            if (m_window) SDL_GetWindowSize(m_window, &ww, &wh);
+            const double x = e.tfinger.x * ww, y = e.tfinger.y * wh;
+            if (e.type == SDL_FINGERDOWN) {
+                if (m_stylusDown) break;  // one stylus: other fingers are ignored
+                m_finger = e.tfinger.fingerId;
+                m_stylusDown = true;
+                Stylus(kMsgStylusDown, x, y);
+            } else if (m_finger == e.tfinger.fingerId) {
+                if (e.type == SDL_FINGERMOTION) {
+                    Stylus(kMsgStylusMove, x, y);
+                } else {
+                    m_finger = -1;
+                    m_stylusDown = false;
+                    Stylus(kMsgStylusUp, x, y);
+                }
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                m_pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = m_pads.find(e.cdevice.which); it != m_pads.end()) {
+                SDL_GameControllerClose(it->second);
+                m_pads.erase(it);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const uint32_t device =
+                    DeviceKeyOf(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+                if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                    Press(device);
+                else
+                    Release(device);
+            }
+            break;
+    }
+}
+
+void SdlBackend::Present(const uint16_t* pixels, int strideBytes, const Rect* rects, int count) {
+    int minX = kViewWidth, minY = kViewHeight, maxX = 0, maxY = 0;
+    for (int i = 0; i < count; ++i) {
+        const int left = std::max(rects[i].left, 0);
+        const int top = std::max(rects[i].top, 0);
+        const int right = std::min(rects[i].right, kDisplayWidth);
+        const int bottom = std::min(rects[i].bottom, kDisplayHeight);
+        if (left >= right || top >= bottom) continue;
+        for (int y = top; y < bottom; ++y) {
+            const auto* row = reinterpret_cast<const uint16_t*>(
+                reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * strideBytes);
+            for (int x = left; x < right; ++x)
+                m_frame[x * kViewWidth + (kDisplayHeight - 1 - y)] = row[x];
+        }
+        // Display rows top..bottom become view columns 320-bottom .. 319-top.
+        minX = std::min(minX, kDisplayHeight - bottom);
+        maxX = std::max(maxX, kDisplayHeight - top);
+        minY = std::min(minY, left);
+        maxY = std::max(maxY, right);
+    }
+    if (!m_texture || minX >= maxX) return;
+    const SDL_Rect box{minX, minY, maxX - minX, maxY - minY};
+    SDL_UpdateTexture(m_texture, &box, &m_frame[minY * kViewWidth + minX], kViewWidth * 2);
+    Render();
+}
+
+void SdlBackend::Render() {
+    if (!m_renderer || !m_texture) return;
+    const Letterbox box = CurrentLetterbox();
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    const SDL_Rect dest{box.x, box.y, box.width, box.height};
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
+    SDL_RenderPresent(m_renderer);
+}
+
+void SdlBackend::AudioThunk(void* self, uint8_t* stream, int len) {
+    auto* backend = static_cast<SdlBackend*>(self);
+    backend->m_audioCallback(backend->m_audioUser, stream, static_cast<size_t>(len));
+}
+
+bool SdlBackend::OpenAudio(int rate, bool stereo, AudioCallback callback, void* user) {
+    if (m_options.mute || !callback || !SDL_WasInit(SDL_INIT_AUDIO)) return false;
+    CloseAudio();
+    m_audioCallback = callback;
+    m_audioUser = user;
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_U8;
+    want.channels = stereo ? 2 : 1;
+    want.samples = 512;
+    want.callback = AudioThunk;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No allowed changes: SDL converts for the hardware.
+    m_audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!m_audioDevice) {
+        std::fprintf(stderr, "starbreak: no sound: %s\n", SDL_GetError());
+        m_audioCallback = nullptr;
+        return false;
+    }
+    SDL_PauseAudioDevice(m_audioDevice, Active() ? 0 : 1);
+    return true;
+}
+
+void SdlBackend::CloseAudio() {
+    if (!m_audioDevice) return;
+    SDL_CloseAudioDevice(m_audioDevice);
+    m_audioDevice = 0;
+    m_audioCallback = nullptr;
+    m_audioUser = nullptr;
+}
+
+void SdlBackend::LockAudio() {
+    if (m_audioDevice) SDL_LockAudioDevice(m_audioDevice);
+}
+
+void SdlBackend::UnlockAudio() {
+    if (m_audioDevice) SDL_UnlockAudioDevice(m_audioDevice);
+}
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#include "app/application.h"
+
+#include <cstdio>
+
+#include "app/dispatcher.h"
+#include "game/game_controller.h"
+#include "graphics/animation_list.h"
+#include "platform/platform.h"
+#include "screens/view_manager.h"
+#include "sound/sound_service.h"
+
+CApplication::CApplication() = default;
+
+CApplication::~CApplication() { Shutdown(); }
+
+int CApplication::Main() {
+    platform::SetCursor(platform::Cursor::Wait);
+    if (!Init()) {
+        if (!m_startFailure) return 0;  // another copy came forward instead
+        std::fprintf(stderr, "starbreak: %s\n", m_startFailure);
+        return 1;
+    }
+    Run();
+    Shutdown();
+    return 0;
+}
+
+bool CApplication::Init() {
+    m_startFailure = nullptr;
+    platform::Backend& backend = platform::CurrentBackend();
+    if (backend.ActivateRunningInstance()) return false;
+    if (!backend.CreateMainWindow()) {
+        m_startFailure = "cannot create the window";
+        return false;
+    }
+    backend.ShowFullScreen();
+    CaptureButtons();
+    CreateSubsystems();
+    if (!backend.StartTimer(kTimerId, kTimerPeriodMs)) {
+        m_startFailure = "cannot start the timer";
+        return false;
+    }
+    return true;
+}
+
+void CApplication::CaptureButtons() { platform::CurrentBackend().CaptureButtons(); }
+
+void CApplication::CreateSubsystems() {
+    m_animations = std::make_unique<CAnimationList>();
+    m_viewManager = std::make_unique<CViewManager>();
+    m_dispatcher = std::make_unique<CDispatcher>(*this);
+    m_sound = std::make_unique<CSoundService>();
+    m_game = std::make_unique<CGameController>(*m_viewManager, *m_animations);
+    m_game->Setup();
+}
+
+void CApplication::Run() {
+    m_heldInput = 0;
+    m_penDown = 0;
+    m_stylusX = m_stylusY = 0;
+    SetModalInputState(this);
+    ClearQuitRequest();
+    platform::Message msg;
+    while (platform::CurrentBackend().GetMessage(msg)) {
+        BuildEvent(msg, *this, m_event);
+        if (!m_dispatcher->Dispatch(m_event)) break;
+        // A quit read by a modal loop inside the pass still ends the program.
+        if (QuitRequested()) break;
+    }
+    SetModalInputState(nullptr);
+}
+
+void CApplication::Shutdown() {
+    m_viewManager.reset();
+    if (m_animations) {
+        m_animations->Clear();
+        m_animations.reset();
+    }
+    m_dispatcher.reset();
+    if (m_game) {
+        m_game->Teardown();
+        m_game.reset();
+    }
+    if (m_sound) {
+        m_sound->Mixer().Shutdown();
+        m_sound.reset();
+    }
+}

@@ -1,0 +1,108 @@
+// The real backend: an SDL2 window showing the landscape view, SDL input turned into the
+// handheld's messages, SDL audio, and the single-instance guard.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/single_instance.h"
+#include "platform/view_mapping.h"
+
+union SDL_Event;
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+struct _SDL_GameController;
+
+namespace platform {
+
+class SdlBackend : public Backend {
+public:
+    struct Options {
+        int scale = 3;
+        bool fullscreen = false;
+        bool mute = false;
+    };
+
+    explicit SdlBackend(const Options& options);
+    ~SdlBackend() override;
+
+    // SDL itself; false (with error) when there is no display.
+    bool Init(std::string& error);
+
+    uint32_t TickCount() override;
+    void Sleep(uint32_t ms) override;
+    bool ActivateRunningInstance() override;
+    bool CreateMainWindow() override;
+    void ShowFullScreen() override;
+    void CaptureButtons() override {}  // nothing else on a desktop takes these keys
+    void SetCursor(Cursor cursor) override;
+    void MessageBox(std::string_view text, std::string_view caption) override;
+    bool StartTimer(uint32_t id, uint32_t periodMs) override;
+    bool GetMessage(Message& msg) override;
+    void PostQuit() override;
+    void Present(const uint16_t* pixels, int strideBytes, const Rect* rects, int count) override;
+    bool OpenAudio(int rate, bool stereo, AudioCallback callback, void* user) override;
+    void CloseAudio() override;
+    void LockAudio() override;
+    void UnlockAudio() override;
+
+    const std::string& WindowError() const { return m_windowError; }
+    bool IsFullScreen() const;
+    // Where the view sits in the window's drawable, in pixels.
+    Letterbox CurrentLetterbox() const;
+
+    // Translates one SDL event into messages; public so tests can feed events directly.
+    void HandleEvent(const SDL_Event& event);
+
+private:
+    static void AudioThunk(void* self, uint8_t* stream, int len);
+    void Pump(int waitMs);
+    void Render();
+    void ToggleFullScreen();
+    bool Active() const { return m_focused && !m_minimised; }
+    void SetActive(bool focused, bool minimised);
+    // Keyboard, gamepad and mouse can hold the same device key; it goes down with the first and
+    // up with the last.
+    void Press(uint32_t deviceKey);
+    void Release(uint32_t deviceKey);
+    void ReleaseEverything();
+    void Stylus(uint32_t message, double windowX, double windowY);
+
+    Options m_options;
+    bool m_sdlStarted = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    SDL_Cursor* m_cursor = nullptr;
+    std::string m_windowError;
+    std::array<uint16_t, kViewWidth * kViewHeight> m_frame{};
+
+    std::deque<Message> m_queue;
+    bool m_timerRunning = false;
+    uint32_t m_timerId = 0;
+    uint32_t m_timerPeriod = 0;
+    uint32_t m_timerDue = 0;
+
+    bool m_focused = true;
+    bool m_minimised = false;
+    std::map<uint32_t, int> m_holders;  // device key -> how many sources hold it
+    bool m_stylusDown = false;
+    int64_t m_finger = -1;  // the touch that drives the stylus, or -1
+
+    std::map<int32_t, _SDL_GameController*> m_pads;  // by joystick instance id
+
+    uint32_t m_audioDevice = 0;
+    AudioCallback m_audioCallback = nullptr;
+    void* m_audioUser = nullptr;
+
+    SingleInstance m_instance;
+};
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+#include "platform/single_instance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr char kLockName[] = "starbreak-FWK.lock";
+constexpr char kSocketName[] = "starbreak-FWK.sock";
+constexpr char kRaise[] = "raise\n";
+
+std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// A directory only this user can enter, not reached through a symbolic link.
+bool IsPrivateDirectory(const std::filesystem::path& dir) {
+    struct stat st {};
+    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+bool FillAddress(const std::filesystem::path& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.native().size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.native().size());
+    return true;
+}
+
+bool PeerIsSameUser(int fd) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
+}
+
+// Asks the copy holding the lock to come forward. It may still be starting and not yet listen,
+// so a few attempts are made.
+void AskFirstCopy(const std::filesystem::path& socketPath) {
+    sockaddr_un address;
+    if (!FillAddress(socketPath, address)) return;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            if (PeerIsSameUser(fd)) (void)!::write(fd, kRaise, sizeof kRaise - 1);
+            ::close(fd);
+            return;
+        }
+        ::close(fd);
+        ::usleep(50'000);
+    }
+}
+
+}  // namespace
+
+bool SingleInstance::RuntimeDirectory(std::filesystem::path& dir, std::string& error) {
+    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg == '/') {
+        if (IsPrivateDirectory(xdg)) {
+            dir = xdg;
+            return true;
+        }
+    }
+    dir = "/tmp/starbreak-" + std::to_string(::getuid());
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = Errno(dir.string());
+        return false;
+    }
+    if (!IsPrivateDirectory(dir)) {
+        error = dir.string() + " is not a private directory of this user";
+        return false;
+    }
+    return true;
+}
+
+SingleInstance::Result SingleInstance::Acquire(const std::filesystem::path& requested,
+                                               std::string& error) {
+    std::filesystem::path dir = requested;
+    if (dir.empty() && !RuntimeDirectory(dir, error)) return Result::Unguarded;
+    const std::filesystem::path lockPath = dir / kLockName;
+    m_lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lock < 0) {
+        error = Errno(lockPath.string());
+        return Result::Unguarded;
+    }
+    const std::filesystem::path socketPath = dir / kSocketName;
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_lock);
+        m_lock = -1;
+        if (errno != EWOULDBLOCK) {
+            error = Errno(lockPath.string());
+            return Result::Unguarded;
+        }
+        AskFirstCopy(socketPath);
+        return Result::Activated;
+    }
+    // Holding the lock, a socket file left behind by a crashed copy is ours to replace.
+    sockaddr_un address;
+    if (!FillAddress(socketPath, address)) {
+        error = socketPath.string() + ": path too long for a socket";
+        return Result::First;
+    }
+    ::unlink(socketPath.c_str());
+    m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listen, 4) != 0) {
+        error = Errno(socketPath.string());
+        if (m_listen >= 0) ::close(m_listen);
+        m_listen = -1;
+        return Result::First;  // still the only copy; it just cannot be raised
+    }
+    m_socketPath = socketPath;
+    return Result::First;
+}
+
+bool SingleInstance::TakeRaiseRequest() {
+    if (m_listen < 0) return false;
+    bool raise = false;
+    for (;;) {
+        const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) break;
+        if (PeerIsSameUser(fd)) {
+            // The peer writes its request right after connecting; wait for it only briefly.
+            timeval timeout{0, 200'000};
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+            char buffer[sizeof kRaise - 1];
+            if (::read(fd, buffer, sizeof buffer) == sizeof buffer &&
+                std::memcmp(buffer, kRaise, sizeof buffer) == 0)
+                raise = true;
+        }
+        ::close(fd);
+    }
+    return raise;
+}
+
+SingleInstance::~SingleInstance() {
+    if (m_listen >= 0) {
+        ::close(m_listen);
+        ::unlink(m_socketPath.c_str());
+    }
+    if (m_lock >= 0) ::close(m_lock);
+}
+
+}  // namespace platform

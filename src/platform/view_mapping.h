@@ -1,0 +1,42 @@
+// Where the 320 x 240 landscape view sits in a window, and which display point a pointer at a
+// window position stands for. Pure arithmetic, shared by the SDL backend and its tests.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+struct Letterbox {
+    int scale;  // whole multiple of the view, at least 1
+    int x, y;   // top left of the view in output pixels
+    int width, height;
+};
+
+// The largest whole scale that fits, centred; output sizes are in pixels (HiDPI included).
+inline Letterbox FitView(int outputWidth, int outputHeight) {
+    const int scale = std::max(1, std::min(outputWidth / kViewWidth, outputHeight / kViewHeight));
+    const int w = kViewWidth * scale, h = kViewHeight * scale;
+    return {scale, (outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
+}
+
+struct ViewPoint {
+    int x, y;
+};
+
+// Output pixel -> view point; points in the letterbox bars are clamped to the view's edge.
+inline ViewPoint ViewPointAt(const Letterbox& box, double outputX, double outputY) {
+    const int x = static_cast<int>(std::floor((outputX - box.x) / box.scale));
+    const int y = static_cast<int>(std::floor((outputY - box.y) / box.scale));
+    return {std::clamp(x, 0, kViewWidth - 1), std::clamp(y, 0, kViewHeight - 1)};
+}
+
+// The player sees display (x, y) at view (319 - y, x); this is the inverse.
+inline uint32_t DisplayPointOf(ViewPoint view) {
+    return MakePoint(view.y, kDisplayHeight - 1 - view.x);
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// Base of every screen: built in Enter, torn down in Leave, fed one input event per pass.
+#pragma once
+
+#include <cstdint>
+
+#include "app/input_event.h"
+
+class CControl;
+class CScene;
+
+// What Process answers.
+enum ProcessResult : int {
+    kNotConsumed = 0,  // the next stage of the pass sees the event too
+    kConsumed = 1,
+    kQuit = 2,
+};
+
+class CView {
+public:
+    static constexpr int kMaxControls = 40;
+    static constexpr uint8_t kControlLayer = 200;
+
+    CView() = default;
+    CView(const CView&) = delete;
+    CView& operator=(const CView&) = delete;
+    virtual ~CView() = default;
+
+    virtual void Enter() = 0;
+    virtual void Leave() = 0;
+    virtual int Process(InputEvent& event) = 0;
+
+    void AddControl(CControl* control);
+    void ShowControl(CControl* control, uint8_t layer);
+    void RemoveControl(int index);
+    // Empties the scene's whole sprite list, not only the controls'.
+    void ClearControls();
+    // First control (in list order) that takes the event wins; its sprite is drawn at once and
+    // the possibly rewritten event is copied back.
+    uint8_t OfferToControls(InputEvent& event);
+
+    CScene* m_scene = nullptr;  // not owned
+    CControl* m_controls[kMaxControls] = {};
+    uint8_t m_controlCount = 0;
+};

@@ -1,0 +1,24 @@
+// Base of the picture controls a screen keeps in its control list.
+#pragma once
+
+#include <cstdint>
+
+#include "app/input_event.h"
+#include "graphics/animated_sprite.h"
+
+class CControl {
+public:
+    CControl() = default;
+    CControl(const CControl&) = delete;
+    CControl& operator=(const CControl&) = delete;
+    virtual ~CControl() = default;
+
+    // 1 when the control took the event (and may have rewritten it into a notification).
+    virtual uint8_t HandleInput(InputEvent& event) = 0;
+    // 1 when the display point lies on the control.
+    virtual uint8_t HitTest(int32_t x, int32_t y) = 0;
+
+    CAnimatedSprite m_sprite;  // its position is the control's
+    uint16_t m_id = 0;
+    uint8_t m_visible = 1;  // only 1 puts the sprite into the scene
+};
