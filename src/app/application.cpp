@@ -11,7 +11,9 @@
 
 CApplication::CApplication() = default;
 
-CApplication::~CApplication() { Shutdown(); }
+CApplication::~CApplication() {
+    Shutdown();
+}
 
 int CApplication::Main() {
     platform::SetCursor(platform::Cursor::Wait);
@@ -43,7 +45,9 @@ bool CApplication::Init() {
     return true;
 }
 
-void CApplication::CaptureButtons() { platform::CurrentBackend().CaptureButtons(); }
+void CApplication::CaptureButtons() {
+    platform::CurrentBackend().CaptureButtons();
+}
 
 void CApplication::CreateSubsystems() {
     m_animations = std::make_unique<CAnimationList>();

@@ -13,7 +13,7 @@ class CSoundService;
 class CViewManager;
 
 class CApplication : public HeldInputState {
-public:
+  public:
     static constexpr uint32_t kTimerId = 15000;
     static constexpr uint32_t kTimerPeriodMs = 10;
 

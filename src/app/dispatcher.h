@@ -7,7 +7,7 @@
 class CApplication;
 
 class CDispatcher {
-public:
+  public:
     // Reads the application's objects at each pass; several are created after the dispatcher.
     explicit CDispatcher(CApplication& app) : m_app(app) {}
     CDispatcher(const CDispatcher&) = delete;
@@ -17,6 +17,6 @@ public:
     // False ends the loop.
     bool Dispatch(InputEvent& event);
 
-private:
+  private:
     CApplication& m_app;
 };

@@ -110,7 +110,9 @@ void BuildEvent(const platform::Message& msg, HeldInputState& state, InputEvent&
     ApplyStylus(state, state.m_stylusX, state.m_stylusY, event);
 }
 
-void SetModalInputState(HeldInputState* state) { g_modalState = state; }
+void SetModalInputState(HeldInputState* state) {
+    g_modalState = state;
+}
 
 InputEvent NextModalEvent() {
     static HeldInputState fallback;  // only when no application registered its state
@@ -129,6 +131,10 @@ InputEvent NextModalEvent() {
     return event;
 }
 
-bool QuitRequested() { return g_quitRequested; }
+bool QuitRequested() {
+    return g_quitRequested;
+}
 
-void ClearQuitRequest() { g_quitRequested = false; }
+void ClearQuitRequest() {
+    g_quitRequested = false;
+}

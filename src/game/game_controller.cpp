@@ -8,7 +8,9 @@
 CGameController::CGameController(CViewManager& views, CAnimationList& animations)
     : m_views(views), m_animations(animations) {}
 
-CGameController::~CGameController() { Teardown(); }
+CGameController::~CGameController() {
+    Teardown();
+}
 
 void CGameController::Setup() {
     // One column of three full-screen tiles.
@@ -28,7 +30,7 @@ int CGameController::Process(InputEvent&) {
 }
 
 void CGameController::Teardown() {
+    // The animation list is gone by now (shutdown destroys it first): leave it alone.
     m_screens.clear();
-    if (m_scene) m_animations.SetScene(nullptr);
     m_scene.reset();
 }

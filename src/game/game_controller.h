@@ -12,7 +12,7 @@ class CView;
 class CViewManager;
 
 class CGameController {
-public:
+  public:
     static constexpr unsigned kGameScreen = 1;
     static constexpr unsigned kFirstScreen = 12;
 
@@ -24,13 +24,13 @@ public:
     // Creates the scene and the screens, registers them and enters the first one.
     void Setup();
     // 1 at once unless the game screen is current.
-    int Process(InputEvent& event);
+    virtual int Process(InputEvent& event);
     // Destroys every screen, then the scene.
     void Teardown();
 
     CScene* Scene() const { return m_scene.get(); }
 
-private:
+  private:
     CViewManager& m_views;
     CAnimationList& m_animations;
     std::unique_ptr<CScene> m_scene;

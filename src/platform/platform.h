@@ -103,7 +103,9 @@ inline uint32_t TickCount() {
 inline void Sleep(uint32_t ms) {
     CurrentBackend().Sleep(ms);
 }
-inline void SetCursor(Cursor cursor) { CurrentBackend().SetCursor(cursor); }
+inline void SetCursor(Cursor cursor) {
+    CurrentBackend().SetCursor(cursor);
+}
 inline void MessageBox(std::string_view text, std::string_view caption = {}) {
     CurrentBackend().MessageBox(text, caption);
 }

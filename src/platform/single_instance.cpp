@@ -19,7 +19,9 @@ constexpr char kLockName[] = "starbreak-FWK.lock";
 constexpr char kSocketName[] = "starbreak-FWK.sock";
 constexpr char kRaise[] = "raise\n";
 
-std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string Errno(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 // A directory only this user can enter, not reached through a symbolic link.
 bool IsPrivateDirectory(const std::filesystem::path& dir) {
@@ -110,7 +112,8 @@ SingleInstance::Result SingleInstance::Acquire(const std::filesystem::path& requ
     }
     ::unlink(socketPath.c_str());
     m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    if (m_listen < 0 ||
+        ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(m_listen, 4) != 0) {
         error = Errno(socketPath.string());
         if (m_listen >= 0) ::close(m_listen);

@@ -8,7 +8,7 @@
 namespace platform {
 
 class SingleInstance {
-public:
+  public:
     enum class Result {
         First,      // this copy holds the lock and listens
         Activated,  // another copy holds it and was asked to come forward
@@ -32,7 +32,7 @@ public:
     // (made 0700 and checked to be ours).
     static bool RuntimeDirectory(std::filesystem::path& dir, std::string& error);
 
-private:
+  private:
     int m_lock = -1;
     int m_listen = -1;
     std::filesystem::path m_socketPath;

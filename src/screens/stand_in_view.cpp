@@ -13,8 +13,8 @@ void CStandInView::Enter() {
     for (int y = 0; y < kDisplayHeight; ++y)
         for (int x = 0; x < kDisplayWidth; ++x) {
             const unsigned r = x * 31 / (kDisplayWidth - 1), b = y * 31 / (kDisplayHeight - 1);
-            pixels[y * kDisplayWidth + x] = static_cast<uint16_t>(
-                (x < 24 && y < 24) ? 0xFFFF : (r << 11 | 0x10 << 5 | b));
+            pixels[y * kDisplayWidth + x] =
+                static_cast<uint16_t>((x < 24 && y < 24) ? 0xFFFF : (r << 11 | 0x10 << 5 | b));
         }
     const platform::Rect all{0, 0, kDisplayWidth, kDisplayHeight};
     platform::CurrentBackend().Present(pixels.data(), kDisplayWidth * 2, &all, 1);

@@ -4,7 +4,7 @@
 #include "screens/view.h"
 
 class CStandInView : public CView {
-public:
+  public:
     void Enter() override;
     void Leave() override {}
     int Process(InputEvent&) override { return 0; }

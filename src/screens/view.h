@@ -16,7 +16,7 @@ enum ProcessResult : int {
 };
 
 class CView {
-public:
+  public:
     static constexpr int kMaxControls = 40;
     static constexpr uint8_t kControlLayer = 200;
 

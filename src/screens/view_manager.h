@@ -9,7 +9,7 @@
 class CView;
 
 class CViewManager {
-public:
+  public:
     static constexpr int kSlots = 20;
     static constexpr int kMaxHistory = 19;
 

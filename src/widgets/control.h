@@ -7,7 +7,7 @@
 #include "graphics/animated_sprite.h"
 
 class CControl {
-public:
+  public:
     CControl() = default;
     CControl(const CControl&) = delete;
     CControl& operator=(const CControl&) = delete;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/png_file.h"
+#include "platform/view_mapping.h"
 #include "platform/wav_file.h"
 
 namespace platform {
@@ -73,9 +74,9 @@ void HeadlessBackend::PostQuit() {
 }
 
 Message HeadlessBackend::StylusMessage(uint32_t message, int viewX, int viewY) {
-    viewX = std::clamp(viewX, 0, kViewWidth - 1);
-    viewY = std::clamp(viewY, 0, kViewHeight - 1);
-    return {message, 0, MakePoint(viewY, kDisplayHeight - 1 - viewX)};
+    return {message, 0,
+            DisplayPointOf(
+                {std::clamp(viewX, 0, kViewWidth - 1), std::clamp(viewY, 0, kViewHeight - 1)})};
 }
 
 void HeadlessBackend::MoveDueItems() {

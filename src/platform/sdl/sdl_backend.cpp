@@ -69,7 +69,9 @@ uint32_t DeviceKeyOf(SDL_GameControllerButton button) {
     }
 }
 
-bool IsAppButton(uint32_t key) { return key >= kKeyApp1 && key <= kKeyApp4; }
+bool IsAppButton(uint32_t key) {
+    return key >= kKeyApp1 && key <= kKeyApp4;
+}
 
 }  // namespace
 
@@ -104,7 +106,9 @@ bool SdlBackend::Init(std::string& error) {
     return true;
 }
 
-uint32_t SdlBackend::TickCount() { return SDL_GetTicks(); }
+uint32_t SdlBackend::TickCount() {
+    return SDL_GetTicks();
+}
 
 void SdlBackend::Sleep(uint32_t ms) {
     const uint32_t start = SDL_GetTicks();
@@ -203,7 +207,9 @@ bool SdlBackend::StartTimer(uint32_t id, uint32_t periodMs) {
     return true;
 }
 
-void SdlBackend::PostQuit() { m_queue.push_back({kMsgQuit, 0, 0}); }
+void SdlBackend::PostQuit() {
+    m_queue.push_back({kMsgQuit, 0, 0});
+}
 
 bool SdlBackend::GetMessage(Message& msg) {
     for (;;) {
@@ -252,7 +258,8 @@ void SdlBackend::SetActive(bool focused, bool minimised) {
 
 void SdlBackend::Press(uint32_t key) {
     if (++m_holders[key] != 1) return;
-    m_queue.push_back(IsAppButton(key) ? Message{kMsgHotKey, key, 0} : Message{kMsgKeyDown, key, 0});
+    m_queue.push_back(IsAppButton(key) ? Message{kMsgHotKey, key, 0}
+                                       : Message{kMsgKeyDown, key, 0});
 }
 
 void SdlBackend::Release(uint32_t key) {

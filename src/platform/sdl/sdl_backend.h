@@ -23,7 +23,7 @@ struct _SDL_GameController;
 namespace platform {
 
 class SdlBackend : public Backend {
-public:
+  public:
     struct Options {
         int scale = 3;
         bool fullscreen = false;
@@ -61,7 +61,7 @@ public:
     // Translates one SDL event into messages; public so tests can feed events directly.
     void HandleEvent(const SDL_Event& event);
 
-private:
+  private:
     static void AudioThunk(void* self, uint8_t* stream, int len);
     void Pump(int waitMs);
     void Render();
