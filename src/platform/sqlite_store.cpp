@@ -1,0 +1,390 @@
+#include "platform/sqlite_store.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include "platform/data_directory.h"
+#include "platform/platform.h"
+
+namespace platform {
+namespace store {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr const char* kCaption = "Starbreak";
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS registry_keys (
+    id   INTEGER PRIMARY KEY,
+    path TEXT NOT NULL UNIQUE COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS registry_values (
+    key_id INTEGER NOT NULL REFERENCES registry_keys(id) ON DELETE CASCADE,
+    name   TEXT NOT NULL COLLATE NOCASE,
+    type   TEXT NOT NULL CHECK (type IN ('number', 'string')),
+    value  NOT NULL,
+    PRIMARY KEY (key_id, name)
+);
+CREATE TABLE IF NOT EXISTS record_databases (
+    id      INTEGER PRIMARY KEY,
+    name    TEXT NOT NULL UNIQUE COLLATE NOCASE,
+    type_id INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS records (
+    id          INTEGER PRIMARY KEY,
+    database_id INTEGER NOT NULL REFERENCES record_databases(id) ON DELETE CASCADE
+);
+CREATE INDEX IF NOT EXISTS records_by_database ON records(database_id, id);
+CREATE TABLE IF NOT EXISTS properties (
+    record_id  INTEGER NOT NULL REFERENCES records(id) ON DELETE CASCADE,
+    position   INTEGER NOT NULL,
+    identifier INTEGER NOT NULL,
+    value,
+    PRIMARY KEY (record_id, position)
+);
+CREATE VIEW IF NOT EXISTS registry AS
+    SELECT k.path, v.name, v.type, v.value
+    FROM registry_values v JOIN registry_keys k ON k.id = v.key_id
+    ORDER BY k.path, v.name;
+CREATE VIEW IF NOT EXISTS record_properties AS
+    WITH numbered AS (
+        SELECT id, database_id,
+               row_number() OVER (PARTITION BY database_id ORDER BY id) - 1 AS record
+        FROM records)
+    SELECT d.name AS database, n.record, p.position, p.identifier >> 16 AS number,
+           p.identifier & 65535 AS type, p.value
+    FROM properties p
+    JOIN numbered n ON n.id = p.record_id
+    JOIN record_databases d ON d.id = n.database_id
+    ORDER BY d.name, n.record, p.position;
+)sql";
+
+// Statements the layers run; preparing them at open tells a file of another shape from ours.
+constexpr const char* kShapeProbes[] = {
+    "SELECT id, path FROM registry_keys LIMIT 0",
+    "SELECT key_id, name, type, value FROM registry_values LIMIT 0",
+    "SELECT id, name, type_id FROM record_databases LIMIT 0",
+    "SELECT id, database_id FROM records LIMIT 0",
+    "SELECT record_id, position, identifier, value FROM properties LIMIT 0",
+};
+
+enum class OpenResult { Ok, Damaged, Unusable };
+
+struct State {
+    sqlite3* db = nullptr;
+    bool unusable = false;  // already told the player; stays closed until CloseStore
+    uint64_t generation = 0;
+};
+
+// Constant-initialised, so closing at exit never meets a destroyed state.
+State g_state;
+
+State& GetState() {
+    return g_state;
+}
+
+struct ClosesAtExit {
+    ~ClosesAtExit() { CloseStore(); }
+} g_closesAtExit;
+
+bool IsDamage(int rc) {
+    int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Creates every missing folder of the path with mode 0700, as the XDG base directories ask.
+bool MakeDirectories(const std::filesystem::path& dir, std::string& why) {
+    std::filesystem::path partial;
+    for (const auto& part : dir) {
+        partial /= part;
+        struct stat st {};
+        if (stat(partial.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) {
+                why = partial.string() + " is not a folder";
+                return false;
+            }
+            continue;
+        }
+        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            why = std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+OpenResult OpenFile(const std::filesystem::path& file, sqlite3*& out, std::string& why) {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](OpenResult result) {
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        return result;
+    };
+    auto classify = [&](int code) {
+        return fail(IsDamage(code) ? OpenResult::Damaged : OpenResult::Unusable);
+    };
+    if (rc != SQLITE_OK) return classify(rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    // The file may have been edited by hand: nothing in it may run code or rewrite the schema.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+
+    // Until the file proves sound, closing must leave it and its log exactly as found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return classify(rc);
+    rc = sqlite3_step(check);
+    bool healthy =
+        rc == SQLITE_ROW &&
+        std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+    sqlite3_finalize(check);
+    if (!healthy) return rc == SQLITE_ROW ? fail(OpenResult::Damaged) : classify(rc);
+
+    sqlite3_stmt* version = nullptr;
+    int stored = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr) == SQLITE_OK &&
+        sqlite3_step(version) == SQLITE_ROW)
+        stored = sqlite3_column_int(version, 0);
+    sqlite3_finalize(version);
+    if (stored != 0 && stored != kSchemaVersion) return fail(OpenResult::Damaged);
+
+    // Write-ahead logging keeps every commit atomic when the process dies; NORMAL sync is enough
+    // for that and spares the disk a flush per value.
+    if ((rc = Exec(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return classify(rc);
+    if ((rc = Exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON")) != SQLITE_OK)
+        return classify(rc);
+
+    // Always a real write, so a folder we can read but not write is found now, not at exit.
+    std::string schema = std::string("BEGIN IMMEDIATE;") + kSchema +
+                         "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
+    rc = Exec(db, schema.c_str());
+    if (rc != SQLITE_OK) {
+        Exec(db, "ROLLBACK");
+        // A full disk still lets the old values be read; the writes then report it. A plain
+        // error means tables of the same names but another shape.
+        if (rc == SQLITE_ERROR) return fail(OpenResult::Damaged);
+        if ((rc & 0xFF) != SQLITE_FULL) return classify(rc);
+    }
+    for (const char* probe : kShapeProbes) {
+        sqlite3_stmt* stmt = nullptr;
+        int prc = sqlite3_prepare_v2(db, probe, -1, &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        if (prc != SQLITE_OK)
+            return (rc & 0xFF) == SQLITE_FULL ? classify(rc) : fail(OpenResult::Damaged);
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    out = db;
+    return OpenResult::Ok;
+}
+
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::filesystem::path aside = file.string() + ".damaged-" + stamp;
+    for (int n = 2; std::filesystem::exists(aside); ++n)
+        aside = file.string() + ".damaged-" + stamp + "-" + std::to_string(n);
+    return aside;
+}
+
+// Keeps the damaged file (the player may want it back) with its logs, which must not be
+// replayed into the new database.
+bool SetAside(const std::filesystem::path& file, std::filesystem::path& aside) {
+    aside = AsideName(file);
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) return false;
+    for (const char* log : {"-wal", "-journal"}) {
+        std::filesystem::path from = file.string() + log;
+        if (std::filesystem::exists(from, ec))
+            std::filesystem::rename(from, aside.string() + log, ec);
+    }
+    std::filesystem::remove(file.string() + "-shm", ec);
+    return true;
+}
+
+void Unusable(const std::filesystem::path& dir, const std::string& why) {
+    GetState().unusable = true;
+    MessageBox("Settings and high scores cannot be saved in\n" + dir.string() + "\n(" + why +
+                   ").\nThe game starts with the default settings and saves nothing.",
+               kCaption);
+}
+
+}  // namespace
+
+sqlite3* Connection() {
+    State& state = GetState();
+    if (state.db || state.unusable) return state.db;
+
+    std::filesystem::path dir = DataDirectory();
+    std::string why;
+    if (!MakeDirectories(dir, why)) {
+        Unusable(dir, why);
+        return nullptr;
+    }
+    std::filesystem::path file = dir / kFileName;
+    sqlite3* db = nullptr;
+    OpenResult result = OpenFile(file, db, why);
+    if (result == OpenResult::Damaged) {
+        std::filesystem::path aside;
+        if (!SetAside(file, aside)) {
+            Unusable(dir, "the damaged " + file.filename().string() + " cannot be moved aside");
+            return nullptr;
+        }
+        result = OpenFile(file, db, why);
+        if (result == OpenResult::Ok)
+            MessageBox(
+                "The saved settings and high scores could not be read. The file was kept "
+                "as\n" +
+                    aside.string() + "\nand the game starts with the default settings.",
+                kCaption);
+    }
+    if (result != OpenResult::Ok) {
+        Unusable(dir, why);
+        return nullptr;
+    }
+    state.db = db;
+    ++state.generation;
+    return db;
+}
+
+uint64_t Generation() {
+    return GetState().generation;
+}
+
+uint32_t ErrorFromSqlite(int rc) {
+    switch (rc & 0xFF) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return kErrorNone;
+        case SQLITE_FULL:
+            return kErrorDiskFull;
+        case SQLITE_NOMEM:
+            return kErrorNoMemory;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return kErrorBusy;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return kErrorFileCorrupt;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_AUTH:
+            return kErrorAccessDenied;
+        case SQLITE_IOERR:
+            return kErrorIoDevice;
+        case SQLITE_TOOBIG:
+        case SQLITE_RANGE:
+        case SQLITE_MISMATCH:
+        case SQLITE_CONSTRAINT:
+            return kErrorInvalidParameter;
+        default:
+            return kErrorGeneral;
+    }
+}
+
+Statement::Statement(std::string_view sql) {
+    sqlite3* db = Connection();
+    if (!db) {
+        m_prepareRc = SQLITE_CANTOPEN;
+        return;
+    }
+    m_prepareRc =
+        sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &m_stmt, nullptr);
+    if (m_prepareRc != SQLITE_OK) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::Bind(int index, int64_t value) {
+    sqlite3_bind_int64(m_stmt, index, value);
+}
+
+void Statement::Bind(int index, std::u16string_view text) {
+    // An empty view may have no data pointer, which would bind NULL instead of "".
+    sqlite3_bind_text64(m_stmt, index,
+                        reinterpret_cast<const char*>(text.empty() ? u"" : text.data()),
+                        text.size() * sizeof(char16_t), SQLITE_TRANSIENT, SQLITE_UTF16);
+}
+
+int Statement::Step() {
+    return sqlite3_step(m_stmt);
+}
+
+void Statement::Reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+bool Statement::IsInteger(int column) const {
+    return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
+}
+
+bool Statement::IsText(int column) const {
+    return sqlite3_column_type(m_stmt, column) == SQLITE_TEXT;
+}
+
+std::u16string Statement::Text(int column) const {
+    const void* text = sqlite3_column_text16(m_stmt, column);
+    if (!text) return {};
+    size_t bytes = static_cast<size_t>(sqlite3_column_bytes16(m_stmt, column));
+    return std::u16string(static_cast<const char16_t*>(text), bytes / 2);
+}
+
+Transaction::Transaction() : m_beginRc(SQLITE_CANTOPEN), m_open(false) {
+    if (sqlite3* db = Connection()) {
+        m_beginRc = Exec(db, "BEGIN IMMEDIATE");
+        m_open = m_beginRc == SQLITE_OK;
+    }
+}
+
+Transaction::~Transaction() {
+    if (m_open) Exec(GetState().db, "ROLLBACK");
+}
+
+int Transaction::Commit() {
+    if (!m_open) return m_beginRc;
+    int rc = Exec(GetState().db, "COMMIT");
+    // A failed commit leaves the transaction open; the destructor rolls it back.
+    if (rc == SQLITE_OK) m_open = false;
+    return rc;
+}
+
+}  // namespace store
+
+void CloseStore() {
+    store::State& state = store::GetState();
+    if (state.db) sqlite3_close_v2(state.db);
+    state.db = nullptr;
+    state.unusable = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,215 @@
+#include "storage/hi_scores.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "platform/platform.h"
+#include "storage/ce_db_prop_array.h"
+
+namespace {
+
+constexpr std::u16string_view kDatabaseName = u"HISCORESBK";
+constexpr uint32_t kDatabaseType = 0x514B5250;
+constexpr int kNameSize = sizeof(HiScoreRecord::m_name) / sizeof(char16_t);
+
+void ShowError(std::string_view text) {
+    platform::MessageBox(text, "Error");
+}
+
+void ReportOpenFailure() {
+    switch (platform::DbLastError()) {
+        case platform::kErrorNotFound:
+            ShowError("No database exists with the specified name.");
+            break;
+        case platform::kErrorNoMemory:
+            ShowError("No memory was available to allocate a database handle.");
+            break;
+        case platform::kErrorInvalidParameter:
+            ShowError("A parameter was invalid.");
+            break;
+        default:
+            break;
+    }
+}
+
+std::u16string_view Name(const HiScoreRecord& record) {
+    // Bounded: the field may come from outside without a terminator.
+    const char16_t* name = record.m_name;
+    return {name, static_cast<size_t>(std::find(name, name + kNameSize, u'\0') - name)};
+}
+
+void CopyName(char16_t (&field)[kNameSize], std::u16string_view text) {
+    size_t length = std::min(text.size(), static_cast<size_t>(kNameSize - 1));
+    std::copy_n(text.begin(), length, field);
+    std::fill(field + length, field + kNameSize, u'\0');
+}
+
+// Takes the properties over by type; those the store could not give as their type are skipped.
+void TakeOver(HiScoreRecord& record, const platform::DbRecord& stored) {
+    auto props = stored.Props();
+    for (size_t position = 0; position < props.size(); ++position) {
+        const platform::DbPropVal& prop = props[position];
+        if (prop.flags & platform::kDbPropNotFound) continue;
+        switch (platform::DbTypeOf(prop.propId)) {
+            case platform::kDbBool:
+                record.m_newest = prop.val.boolVal != 0;
+                break;
+            case platform::kDbString:
+                CopyName(record.m_name, prop.val.lpwstr);
+                break;
+            case platform::kDbInt32:
+                if (position == 1) record.m_score = prop.val.iVal;
+                if (position == 2) record.m_reserved1 = prop.val.iVal;
+                if (position == 3) record.m_reserved2 = prop.val.iVal;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+CHiScores::~CHiScores() {
+    Store();
+}
+
+void CHiScores::CreateDatabase() {
+    if (platform::DbCreate(m_storeVolume, kDatabaseName, kDatabaseType) == 0) {
+        switch (platform::DbLastError()) {
+            case platform::kErrorAlreadyExists:
+                return;
+            case platform::kErrorDiskFull:
+            case platform::kErrorInvalidParameter:
+                ShowError("Unable to create HiScore database!");
+                return;
+            default:
+                break;
+        }
+    }
+    Clear();
+    platform::DbHandle db = platform::DbOpen(kDatabaseName);
+    if (db == platform::kNoDb) {
+        ReportOpenFailure();
+        return;
+    }
+    for (const HiScoreRecord& record : m_records) WriteRecord(db, record);
+    platform::DbClose(db);
+}
+
+void CHiScores::Load() {
+    platform::DbHandle db = platform::DbOpen(kDatabaseName);
+    if (db == platform::kNoDb) return;
+    uint32_t last = 0, index = 0;
+    if (platform::DbSeekRecord(db, platform::DbSeek::End, last) != 0 &&
+        platform::DbSeekRecord(db, platform::DbSeek::Beginning, index) != 0) {
+        int count = static_cast<int>(std::min<uint64_t>(uint64_t{last} + 1, kRecordCount));
+        for (int i = 0; i < count; ++i) {
+            platform::DbRecord stored;
+            if (platform::DbReadRecord(db, stored)) TakeOver(m_records[i], stored);
+            if (platform::DbSeekRecord(db, platform::DbSeek::Next, index) == 0) break;
+        }
+    }
+    platform::DbClose(db);
+}
+
+void CHiScores::Store() {
+    platform::DbHandle db = platform::DbOpen(kDatabaseName);
+    if (db == platform::kNoDb) {
+        ReportOpenFailure();
+        return;
+    }
+    uint32_t index = 0;
+    platform::DbSeekRecord(db, platform::DbSeek::Beginning, index);
+    for (const HiScoreRecord& record : m_records) {
+        WriteRecord(db, record);
+        platform::DbSeekRecord(db, platform::DbSeek::Next, index);
+    }
+    platform::DbClose(db);
+}
+
+bool CHiScores::WriteRecord(platform::DbHandle db, const HiScoreRecord& record) {
+    CCeDbPropArray props;
+    CCeDbProp prop;
+    prop.SetBool(record.m_newest);
+    props.Append(prop);
+    prop.SetLong(record.m_score);
+    props.Append(prop);
+    prop.SetLong(record.m_reserved1);
+    props.Append(prop);
+    prop.SetLong(record.m_reserved2);
+    props.Append(prop);
+    char16_t name[kNameSize] = {};
+    CopyName(name, Name(record));
+    prop.SetString(name);
+    props.Append(prop);
+
+    platform::DbPropVal values[5];
+    for (int i = 0; i < props.Count(); ++i) {
+        values[i] = props[i].Value();
+        values[i].propId =
+            platform::DbPropId(static_cast<uint16_t>(i), platform::DbTypeOf(values[i].propId));
+    }
+    if (platform::DbWriteRecord(db, values) != 0) return true;
+    switch (platform::DbLastError()) {
+        case platform::kErrorDiskFull:
+            ShowError("Disk is full!");
+            break;
+        case platform::kErrorInvalidParameter:
+            ShowError("Invalid parameter!");
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+HiScoreRecord CHiScores::GetRecord(int i) const {
+    if (i < 0 || i >= kRecordCount) {
+        ShowError("This Number of record is bigger than is permitted");
+        return {};
+    }
+    return m_records[i];
+}
+
+int CHiScores::CountUsed() const {
+    for (int i = 0; i < kRecordCount; ++i)
+        if (Name(m_records[i]).empty() && m_records[i].m_score == 0) return i;
+    return kRecordCount;
+}
+
+bool CHiScores::Insert(const HiScoreRecord& record) {
+    int n = CountUsed();
+    for (int i = 0; i < n; ++i) m_records[i].m_newest = false;
+    HiScoreRecord entry = record;
+    CopyName(entry.m_name, Name(record));
+    if (n < kRecordCount) {
+        if (entry.m_score == 0) return false;
+        m_records[n] = entry;
+        return true;
+    }
+    Sort();
+    HiScoreRecord& last = m_records[kRecordCount - 1];
+    if (entry.m_score > last.m_score ||
+        (entry.m_score == last.m_score && Name(entry) <= Name(last))) {
+        last = entry;
+        return true;
+    }
+    return false;
+}
+
+void CHiScores::Sort() {
+    // A plain exchange sort; equal scores end up in name order.
+    for (int i = 0; i < kRecordCount - 1; ++i)
+        for (int j = i + 1; j < kRecordCount; ++j) {
+            HiScoreRecord& a = m_records[i];
+            HiScoreRecord& b = m_records[j];
+            if (b.m_score > a.m_score || (b.m_score == a.m_score && Name(a) >= Name(b)))
+                std::swap(a, b);
+        }
+}
+
+void CHiScores::Clear() {
+    for (HiScoreRecord& record : m_records) record = HiScoreRecord{};
+}
