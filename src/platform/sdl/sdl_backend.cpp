@@ -464,7 +464,9 @@ bool SdlBackend::OpenAudio(int rate, bool stereo, AudioCallback callback, void* 
     want.freq = rate;
     want.format = AUDIO_U8;
     want.channels = stereo ? 2 : 1;
-    want.samples = 512;
+    // 256 frames, 11.6 ms: SDL keeps about two blocks queued ahead of the one being mixed, so a
+    // sound started by a tap is heard within about 23 ms; 512 frames could make it 46 ms.
+    want.samples = 256;
     want.callback = AudioThunk;
     want.userdata = this;
     SDL_AudioSpec have{};
