@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "screens/view_manager.h"
 #include "sound/sound_service.h"
+#include "storage/settings.h"
 
 CApplication::CApplication() = default;
 
@@ -55,6 +56,7 @@ void CApplication::CreateSubsystems() {
     m_dispatcher = std::make_unique<CDispatcher>(*this);
     m_sound = std::make_unique<CSoundService>();
     m_game = std::make_unique<CGameController>(*m_viewManager, *m_animations);
+    m_settings = std::make_unique<CSettings>(m_sound.get());
     m_game->Setup();
 }
 
@@ -89,4 +91,6 @@ void CApplication::Shutdown() {
         m_sound->Mixer().Shutdown();
         m_sound.reset();
     }
+    // Saves the settings and the high-score table.
+    m_settings.reset();
 }

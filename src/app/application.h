@@ -9,6 +9,7 @@
 class CAnimationList;
 class CDispatcher;
 class CGameController;
+class CSettings;
 class CSoundService;
 class CViewManager;
 
@@ -41,6 +42,7 @@ class CApplication : public HeldInputState {
     std::unique_ptr<CGameController> m_game;
     std::unique_ptr<CDispatcher> m_dispatcher;
     std::unique_ptr<CSoundService> m_sound;
+    std::unique_ptr<CSettings> m_settings;
 
     // The loop's event record lives as long as the loop.
     InputEvent m_event;

@@ -35,7 +35,7 @@ TEST_F(ApplicationTest, RunsUntilQuitAtTheTimersRateAndShutsDownInFull) {
     // One timer message every 10 ms; the quit at the same tick as the hundredth comes first.
     EXPECT_EQ(backend.timerMessages, 99);
     EXPECT_FALSE(app.m_viewManager || app.m_game || app.m_dispatcher || app.m_animations ||
-                 app.m_sound);
+                 app.m_sound || app.m_settings);
     EXPECT_FALSE(backend.AudioOpen());
 }
 
