@@ -2,7 +2,10 @@
 
 #include "graphics/animation_list.h"
 #include "graphics/scene.h"
-#include "screens/stand_in_view.h"
+#include "screens/main_menu_stand_in_view.h"
+#include "screens/splash_view.h"
+#include "screens/title_view.h"
+#include "screens/view.h"
 #include "screens/view_manager.h"
 
 CGameController::CGameController(CViewManager& views, CAnimationList& animations)
@@ -13,15 +16,26 @@ CGameController::~CGameController() {
 }
 
 void CGameController::Setup() {
-    // One column of three full-screen tiles.
+    // One column of three full-screen tiles, pictures 148, 147, 146 from the top.
     m_scene = std::make_unique<CScene>(1, 3, 240, 320);
+    m_scene->BuildTiles([](int32_t, int32_t row) { return static_cast<uint32_t>(148 - row); });
     m_scene->SetAnimationList(&m_animations);
-    m_animations.SetScene(m_scene.get());
-    auto standIn = std::make_unique<CStandInView>();
-    standIn->m_scene = m_scene.get();
-    m_views.AddView(standIn.get(), kFirstScreen);
-    m_screens.push_back(std::move(standIn));
+
+    // The screens that exist so far, in their creation order.
+    AddScreen(std::make_unique<CMainMenuStandInView>(), CMainMenuStandInView::kNumber);
+    AddScreen(std::make_unique<CSplashView>(), CSplashView::kNumber);
+    AddScreen(std::make_unique<CTitleView>(), CTitleView::kNumber);
+
     m_views.Start(kFirstScreen);
+    m_animations.SetScene(m_scene.get());
+    m_savedViewX = m_savedViewY = 0;
+}
+
+void CGameController::AddScreen(std::unique_ptr<CView> view, unsigned number) {
+    view->m_scene = m_scene.get();
+    view->m_views = &m_views;
+    m_views.AddView(view.get(), number);
+    m_screens.push_back(std::move(view));
 }
 
 int CGameController::Process(InputEvent&) {
@@ -32,5 +46,6 @@ int CGameController::Process(InputEvent&) {
 void CGameController::Teardown() {
     // The animation list is gone by now (shutdown destroys it first): leave it alone.
     m_screens.clear();
+    if (m_scene) m_scene->ReleaseTiles();
     m_scene.reset();
 }

@@ -1,6 +1,7 @@
 // Owns the scene and every screen for the life of the program, and drives a running game.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,7 +31,12 @@ class CGameController {
 
     CScene* Scene() const { return m_scene.get(); }
 
+    int32_t m_savedViewX = 0, m_savedViewY = 0;
+
   private:
+    // Hands the screen the scene and the manager, registers it and keeps it.
+    void AddScreen(std::unique_ptr<CView> view, unsigned number);
+
     CViewManager& m_views;
     CAnimationList& m_animations;
     std::unique_ptr<CScene> m_scene;

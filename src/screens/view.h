@@ -7,6 +7,7 @@
 
 class CControl;
 class CScene;
+class CViewManager;
 
 // What Process answers.
 enum ProcessResult : int {
@@ -39,6 +40,8 @@ class CView {
     uint8_t OfferToControls(InputEvent& event);
 
     CScene* m_scene = nullptr;  // not owned
+    // The manager a screen asks for changes; not owned, set together with m_scene.
+    CViewManager* m_views = nullptr;
     CControl* m_controls[kMaxControls] = {};
     uint8_t m_controlCount = 0;
 };

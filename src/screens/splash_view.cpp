@@ -1,0 +1,100 @@
+#include "screens/splash_view.h"
+
+#include "graphics/scene.h"
+#include "graphics/transforms.h"
+#include "platform/platform.h"
+#include "screens/view_manager.h"
+
+SplashRun g_splashRun;
+
+namespace {
+
+constexpr uint32_t kRequestPicture = 351, kLogoPicture = 350;
+constexpr uint32_t kSkipIdle = 693, kSkipPressed = 694;
+constexpr uint16_t kSkipId = 1;
+constexpr int32_t kRequestY = 53;
+constexpr int32_t kLogoSize = 180;
+constexpr Rect kLogoRect{30, 70, 210, 250};
+constexpr float kFadeStep = 0.1f;
+
+}  // namespace
+
+CSplashView::CSplashView() {
+    platform::SetCursor(platform::Cursor::None);
+}
+
+void CSplashView::BlackScreen() {
+    m_presenter->BackBuffer()->Fill(0);
+    m_presenter->PresentAll();
+}
+
+void CSplashView::Enter() {
+    m_skipButton = std::make_unique<CButton>();
+    m_skipButton->Init(kSkipId, 150, 285, 80, 22, kSkipIdle, kSkipPressed, CButton::kIdle, 1, false,
+                       false, 100, 65535, false);
+    AddControl(m_skipButton.get());
+    ShowControl(m_skipButton.get(), kControlLayer);
+
+    m_picture = std::make_unique<CPicture>();
+    m_picture->Load(kRequestPicture, 240, 186);
+
+    m_presenter = m_scene->m_renderer.m_presenter.get();
+    m_lastTurn = 0;
+    m_angle = kFirstAngle;
+    BlackScreen();
+}
+
+void CSplashView::Leave() {
+    if (m_picture) m_picture->Release();
+    m_picture.reset();
+    if (m_skipButton) m_skipButton->Release();
+    m_skipButton.reset();
+}
+
+int CSplashView::Process(InputEvent& event) {
+    const uint32_t now = platform::TickCount();
+    SplashRun& run = g_splashRun;
+
+    if (run.startTick == 0) {
+        run.startTick = now;
+        BlitOpaque(*m_picture->m_surface, *g_drawTarget, 0, kRequestY, m_picture->Whole());
+        m_presenter->PresentAll();
+        m_scene->MarkChanged(&m_skipButton->m_sprite);
+        m_scene->RedrawAll();
+    }
+
+    if (now - run.startTick < kRequestMs) {
+        // SKIP takes the stylus-down already; the lift is not waited for.
+        if (OfferToControls(event) == 1) {
+            RemoveControl(0);
+            m_views->SwitchTo(kNextScreen);
+        }
+        return 1;
+    }
+
+    if (run.logoPending) {
+        // The fill also wipes SKIP, which is offered nothing from now on.
+        m_picture->Load(kLogoPicture, kLogoSize, kLogoSize);
+        BlackScreen();
+        run.logoPending = 0;
+    } else if (run.opacity < 1.0f) {
+        if (now - run.lastFadeTick > kFadeStepMs) {
+            run.lastFadeTick = now;
+            // Single precision on purpose: ten steps of 0.1 end just above 1.
+            run.opacity += kFadeStep;
+            BlitKeyedAlpha(*m_picture->m_surface, *g_drawTarget, kLogoRect.left, kLogoRect.top,
+                           Rect{0, 0, kLogoSize, kLogoSize}, 0, run.opacity);
+            m_presenter->PresentAll();
+        }
+    } else if (m_angle >= kLastAngleLimit) {
+        RemoveControl(0);
+        m_views->SwitchTo(kNextScreen);
+    } else if (now - m_lastTurn > kTurnStepMs) {
+        m_lastTurn = now;
+        m_presenter->BackBuffer()->Fill(0);
+        RotateLogo(*m_picture->m_surface, *g_drawTarget, kLogoRect, m_angle);
+        m_presenter->PresentAll();
+        m_angle += kAngleStep;
+    }
+    return 1;
+}
