@@ -261,6 +261,17 @@ TEST_F(SettingsTest, AFullDiskReportsEachFailedWriteAndKeepsTheOldValues) {
     EXPECT_EQ(settings->m_hiScores->CountUsed(), 1);
 }
 
+TEST_F(SettingsTest, AFullDiskAtTheFirstStartGivesDefaultsAndOneMessage) {
+    FullDisk disk;
+    disk.SetFull(true);
+    auto settings = Start();
+    ExpectDefaults(*settings);
+    EXPECT_EQ(settings->m_hiScores->CountUsed(), 0);
+    settings.reset();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].text.find("cannot be saved"), std::string::npos);
+}
+
 TEST_F(SettingsTest, AnUnwritableDataDirectoryGivesDefaultsOneMessageAndNoFile) {
     std::filesystem::create_directories(Dir());
     std::ofstream(Dir() / "file") << "x";
