@@ -6,12 +6,12 @@
 
 #include "platform/platform.h"
 #include "storage/ce_db_prop_array.h"
+#include "storage/wide_field.h"
 
 namespace {
 
 constexpr std::u16string_view kDatabaseName = u"HISCORESBK";
 constexpr uint32_t kDatabaseType = 0x514B5250;
-constexpr int kNameSize = sizeof(HiScoreRecord::m_name) / sizeof(char16_t);
 
 void ShowError(std::string_view text) {
     platform::MessageBox(text, "Error");
@@ -34,15 +34,7 @@ void ReportOpenFailure() {
 }
 
 std::u16string_view Name(const HiScoreRecord& record) {
-    // Bounded: the field may come from outside without a terminator.
-    const char16_t* name = record.m_name;
-    return {name, static_cast<size_t>(std::find(name, name + kNameSize, u'\0') - name)};
-}
-
-void CopyName(char16_t (&field)[kNameSize], std::u16string_view text) {
-    size_t length = std::min(text.size(), static_cast<size_t>(kNameSize - 1));
-    std::copy_n(text.begin(), length, field);
-    std::fill(field + length, field + kNameSize, u'\0');
+    return FieldText(record.m_name);
 }
 
 // Takes the properties over by type; those the store could not give as their type are skipped.
@@ -56,7 +48,7 @@ void TakeOver(HiScoreRecord& record, const platform::DbRecord& stored) {
                 record.m_newest = prop.val.boolVal != 0;
                 break;
             case platform::kDbString:
-                CopyName(record.m_name, prop.val.lpwstr);
+                SetField(record.m_name, prop.val.lpwstr);
                 break;
             case platform::kDbInt32:
                 if (position == 1) record.m_score = prop.val.iVal;
@@ -140,8 +132,8 @@ bool CHiScores::WriteRecord(platform::DbHandle db, const HiScoreRecord& record) 
     props.Append(prop);
     prop.SetLong(record.m_reserved2);
     props.Append(prop);
-    char16_t name[kNameSize] = {};
-    CopyName(name, Name(record));
+    decltype(HiScoreRecord::m_name) name = {};
+    SetField(name, Name(record));
     prop.SetString(name);
     props.Append(prop);
 
@@ -183,7 +175,7 @@ bool CHiScores::Insert(const HiScoreRecord& record) {
     int n = CountUsed();
     for (int i = 0; i < n; ++i) m_records[i].m_newest = false;
     HiScoreRecord entry = record;
-    CopyName(entry.m_name, Name(record));
+    SetField(entry.m_name, Name(record));
     if (n < kRecordCount) {
         if (entry.m_score == 0) return false;
         m_records[n] = entry;

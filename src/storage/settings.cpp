@@ -5,22 +5,12 @@
 
 #include "platform/platform.h"
 #include "sound/sound_service.h"
+#include "storage/wide_field.h"
 
 namespace {
 
 constexpr std::u16string_view kKeyPath = u"Quillmark\\Starbreak";
 constexpr std::u16string_view kDefaultName = u"NONAME";
-
-void SetName(char16_t (&field)[CSettings::kNameSize], std::u16string_view text) {
-    size_t length = std::min(text.size(), static_cast<size_t>(CSettings::kNameSize - 1));
-    std::copy_n(text.begin(), length, field);
-    std::fill(field + length, field + CSettings::kNameSize, u'\0');
-}
-
-std::u16string_view NameOf(const char16_t (&field)[CSettings::kNameSize]) {
-    return {field,
-            static_cast<size_t>(std::find(field, field + CSettings::kNameSize, u'\0') - field)};
-}
 
 }  // namespace
 
@@ -39,8 +29,8 @@ CSettings::~CSettings() {
 }
 
 void CSettings::SetDefaults() {
-    SetName(m_userName, kDefaultName);
-    SetName(m_playerName, kDefaultName);
+    SetField(m_userName, kDefaultName);
+    SetField(m_playerName, kDefaultName);
     m_soundVolume = 64;
     m_musicVolume = 64;
     if (m_sound) {
@@ -95,7 +85,7 @@ void CSettings::Load() {
         // A longer stored name is cut to the field.
         char16_t buffer[kNameSize] = {};
         if (platform::RegReadString(m_key, name, buffer) == platform::kErrorNone)
-            SetName(field, NameOf(buffer));
+            SetField(field, FieldText(buffer));
     };
     readString(u"UserName", m_userName);
     readString(u"PlayerName", m_playerName);
@@ -114,8 +104,8 @@ void CSettings::Save() {
     check(platform::RegWriteNumber(m_key, u"NegPoints", m_penaltyPoints));
     check(platform::RegWriteNumber(m_key, u"PersentageSuccess", m_accuracy));
     check(platform::RegWriteNumber(m_key, u"LastScores", m_lastScore));
-    check(platform::RegWriteString(m_key, u"UserName", NameOf(m_userName)));
-    check(platform::RegWriteString(m_key, u"PlayerName", NameOf(m_playerName)));
+    check(platform::RegWriteString(m_key, u"UserName", FieldText(m_userName)));
+    check(platform::RegWriteString(m_key, u"PlayerName", FieldText(m_playerName)));
     check(platform::RegWriteNumber(m_key, u"MenuAnimation", m_menuAnimation ? 1 : 0));
     check(platform::RegWriteNumber(m_key, u"SpecialEffects", m_specialEffects ? 1 : 0));
 }

@@ -41,6 +41,18 @@ class RecordDatabaseTest : public StoreTest {
         return db;
     }
 
+    // The first record of the database, after a restart.
+    DbRecord ReadFirst() {
+        Restart();
+        DbRecord record;
+        DbHandle db = DbOpen(u"TEST");
+        uint32_t index;
+        EXPECT_NE(DbSeekRecord(db, DbSeek::Beginning, index), 0u);
+        EXPECT_TRUE(DbReadRecord(db, record));
+        DbClose(db);
+        return record;
+    }
+
     // The first integer of every record, in record order.
     std::vector<int32_t> Firsts(DbHandle db) {
         std::vector<int32_t> values;
@@ -121,12 +133,7 @@ TEST_F(RecordDatabaseTest, PropertiesKeepOrderIdentifiersAndValues) {
                          Str(4, wide.c_str()), Str(9, u""),       Bool(7, false)};
     ASSERT_NE(DbWriteRecord(db, props), 0u);
     DbClose(db);
-    Restart();
-    db = DbOpen(u"TEST");
-    uint32_t index;
-    ASSERT_NE(DbSeekRecord(db, DbSeek::Beginning, index), 0u);
-    DbRecord record;
-    ASSERT_TRUE(DbReadRecord(db, record));
+    DbRecord record = ReadFirst();
     auto read = record.Props();
     ASSERT_EQ(read.size(), std::size(props));
     for (size_t i = 0; i < read.size(); ++i) {
@@ -180,11 +187,7 @@ TEST_F(RecordDatabaseTest, HandEditedValuesAreFlaggedNotMisread) {
         INSERT INTO properties SELECT id, 6, 11, 7 FROM records;               -- any non-zero
         INSERT INTO properties SELECT id, 7, 31, 'AB' || char(0) || 'CD' FROM records;
     )sql");
-    db = DbOpen(u"TEST");
-    uint32_t index;
-    ASSERT_NE(DbSeekRecord(db, DbSeek::Beginning, index), 0u);
-    DbRecord record;
-    ASSERT_TRUE(DbReadRecord(db, record));
+    DbRecord record = ReadFirst();
     auto read = record.Props();
     ASSERT_EQ(read.size(), 8u);
     for (size_t i = 0; i < 6; ++i) {
