@@ -275,6 +275,8 @@ class Mockup {
     void Text(int stripId, std::string_view text, int dx, int dy);
     // Height in display rows of a text (its length for the player).
     int TextHeight(int stripId, std::string_view text);
+    // An upright frame (240 x 320) for screens seen before the player turns the device.
+    void Upright() { frame_ = Image(240, 320, 0); }
     // Greys the whole frame as the game's grey-out does.
     void GreyOut();
     Image& frame() { return frame_; }
