@@ -1,7 +1,9 @@
 #include "platform/sqlite_store.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -123,6 +125,8 @@ bool MakeDirectories(const std::filesystem::path& dir, std::string& why) {
 }
 
 OpenResult OpenFile(const std::filesystem::path& file, sqlite3*& out, std::string& why) {
+    // Created private before SQLite sees it; its logs then take the same mode.
+    if (int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) close(fd);
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

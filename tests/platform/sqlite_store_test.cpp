@@ -62,7 +62,9 @@ TEST_F(SqliteStoreTest, CreatesThePrivateDataDirectoryOnFirstUse) {
         ASSERT_EQ(stat(dir.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u) << dir;
     }
-    EXPECT_TRUE(std::filesystem::exists(nested / store::kFileName));
+    struct stat st{};
+    ASSERT_EQ(stat((nested / store::kFileName).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_TRUE(Boxes().empty());
 }
 
