@@ -1,0 +1,2 @@
+// The screen tests share the graphics tests' picture fixture.
+#include "graphics/graphics_fixture.cpp"  // NOLINT(bugprone-suspicious-include)
