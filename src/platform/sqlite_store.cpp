@@ -1,7 +1,7 @@
 #include "platform/sqlite_store.h"
 
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +70,8 @@ CREATE VIEW IF NOT EXISTS record_properties AS
 constexpr const char* kShapeProbes[] = {
     "SELECT id, path FROM registry_keys LIMIT 0",
     "SELECT key_id, name, type, value FROM registry_values LIMIT 0",
+    // Only prepared, never run: it needs the (key, name) key the registry's writes rely on.
+    "INSERT INTO registry_values VALUES (0, '', 'number', 0) ON CONFLICT (key_id, name) DO NOTHING",
     "SELECT id, name, type_id FROM record_databases LIMIT 0",
     "SELECT id, database_id FROM records LIMIT 0",
     "SELECT record_id, position, identifier, value FROM properties LIMIT 0",

@@ -62,7 +62,7 @@ TEST_F(SqliteStoreTest, CreatesThePrivateDataDirectoryOnFirstUse) {
         ASSERT_EQ(stat(dir.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u) << dir;
     }
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat((nested / store::kFileName).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_TRUE(Boxes().empty());
@@ -108,14 +108,26 @@ TEST_F(SqliteStoreTest, ADamagedFileIsSetAsideAndReplacedWithOneMessage) {
 }
 
 TEST_F(SqliteStoreTest, ASqliteFileOfAnotherShapeIsSetAside) {
-    ASSERT_NE(store::Connection(), nullptr);
-    Restart();
-    Exec(
+    const char* shapes[] = {
         "DROP VIEW registry; DROP TABLE registry_values;"
-        "CREATE TABLE registry_values (something_else TEXT)");
-    EXPECT_TRUE(UsesFreshStore());
-    EXPECT_EQ(AsideDatabases(), 1u);
-    EXPECT_EQ(Boxes().size(), 1u);
+        "CREATE TABLE registry_values (something_else TEXT)",
+        // The right columns without the key the writes need.
+        "DROP VIEW registry; DROP TABLE registry_values;"
+        "CREATE TABLE registry_values (key_id, name, type, value)",
+        "DROP INDEX records_by_database; DROP VIEW record_properties; DROP TABLE records;"
+        "CREATE TABLE records (id INTEGER PRIMARY KEY)",
+    };
+    for (const char* shape : shapes) {
+        SCOPED_TRACE(shape);
+        Restart();
+        std::filesystem::remove_all(Dir());
+        ASSERT_NE(store::Connection(), nullptr);
+        Restart();
+        Exec(shape);
+        EXPECT_TRUE(UsesFreshStore());
+        EXPECT_EQ(AsideDatabases(), 1u);
+    }
+    EXPECT_EQ(Boxes().size(), std::size(shapes));
 }
 
 TEST_F(SqliteStoreTest, AnUnwritableDataDirectoryLeavesTheStoreClosedWithOneMessage) {
