@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
     g_tempRoot = tmpl;
     for (const char* dir : {"home", "data", "config", "runtime", "cache"})
         std::filesystem::create_directories(g_tempRoot / dir);
+    // A runtime directory is private to its user, or programs refuse to use it.
+    std::filesystem::permissions(g_tempRoot / "runtime", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
     setenv("HOME", (g_tempRoot / "home").c_str(), 1);
     setenv("XDG_DATA_HOME", (g_tempRoot / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (g_tempRoot / "config").c_str(), 1);

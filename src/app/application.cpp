@@ -1,8 +1,10 @@
 #include "app/application.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/dispatcher.h"
+#include "app/statdump.h"
 #include "game/game_controller.h"
 #include "graphics/animation_list.h"
 #include "platform/platform.h"
@@ -20,10 +22,13 @@ int CApplication::Main() {
     platform::SetCursor(platform::Cursor::Wait);
     if (!Init()) {
         if (!m_startFailure) return 0;  // another copy came forward instead
-        std::fprintf(stderr, "starbreak: %s\n", m_startFailure);
+        const std::string detail = platform::CurrentBackend().FailureDetail();
+        std::fprintf(stderr, "starbreak: %s%s%s\n", m_startFailure, detail.empty() ? "" : ": ",
+                     detail.c_str());
         return 1;
     }
     Run();
+    CaptureStats();  // while everything the providers read still exists
     Shutdown();
     return 0;
 }
@@ -58,6 +63,9 @@ void CApplication::CreateSubsystems() {
     m_game = std::make_unique<CGameController>(*m_viewManager, *m_animations);
     m_settings = std::make_unique<CSettings>(m_sound.get());
     m_game->Setup();
+    SetStatProvider("screen", [this](StatLines& lines) {
+        if (m_viewManager) lines.Add("screen", m_viewManager->m_current);
+    });
 }
 
 void CApplication::Run() {
@@ -77,6 +85,7 @@ void CApplication::Run() {
 }
 
 void CApplication::Shutdown() {
+    SetStatProvider("screen", nullptr);
     m_viewManager.reset();
     if (m_animations) {
         m_animations->Clear();

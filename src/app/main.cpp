@@ -1,6 +1,76 @@
+// starbreak: the game in an SDL window, or headless under a script.
 #include <cstdio>
+#include <fstream>
 
-int main() {
-    std::puts("starbreak");
-    return 0;
+#include "app/application.h"
+#include "app/command_line.h"
+#include "app/headless_runner.h"
+#include "app/statdump.h"
+#include "platform/data_directory.h"
+#include "platform/resource_pack.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+bool InstallPack(const CommandLine& options) {
+    std::string error;
+    auto pack = options.pack.empty() ? platform::ResourcePack::FromEmbedded(error)
+                                     : platform::ResourcePack::FromFile(options.pack, error);
+    if (!pack) {
+        std::fprintf(stderr, "starbreak: %s: bad resource pack: %s\n",
+                     options.pack.empty() ? "embedded pack" : options.pack.c_str(), error.c_str());
+        return false;
+    }
+    platform::InstallResourcePack(std::move(pack));
+    return true;
+}
+
+int RunWindowed(const CommandLine& options) {
+    platform::SdlBackend backend({options.scale, options.fullscreen, options.mute});
+    std::string error;
+    if (!backend.Init(error)) {
+        std::fprintf(stderr, "starbreak: %s\n", error.c_str());
+        return 1;
+    }
+    platform::SetBackend(&backend);
+    int status;
+    {
+        CApplication app;
+        status = app.Main();
+    }
+    platform::SetBackend(nullptr);
+    return status;
+}
+
+bool WriteStatDump(const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << CapturedStats();
+    if (out.flush()) return true;
+    std::fprintf(stderr, "starbreak: %s: cannot write the statdump\n", path.c_str());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "starbreak: %s (see --help)\n", error.c_str());
+        return 1;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("starbreak %s\n", STARBREAK_VERSION);
+        return 0;
+    }
+    if (!options.dataDir.empty()) platform::SetDataDirectory(options.dataDir);
+    if (!InstallPack(options)) return 1;
+    int status = options.headless ? RunHeadless(options) : RunWindowed(options);
+    if (!options.statdump.empty() && !WriteStatDump(options.statdump)) status = 1;
+    platform::InstallResourcePack(nullptr);
+    return status;
 }

@@ -92,6 +92,9 @@ class Backend {
     virtual void CloseAudio() = 0;
     virtual void LockAudio() = 0;
     virtual void UnlockAudio() = 0;
+
+    // Why the last CreateMainWindow failed, for the one line printed at exit; may be empty.
+    virtual std::string FailureDetail() const { return {}; }
 };
 
 void SetBackend(Backend* backend);  // not owned

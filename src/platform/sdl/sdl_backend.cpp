@@ -93,7 +93,6 @@ bool SdlBackend::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Touches arrive as finger events; SDL must not also turn mouse clicks into touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return false;
@@ -147,7 +146,7 @@ bool SdlBackend::CreateMainWindow() {
     m_window = SDL_CreateWindow("Starbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kViewWidth * scale, kViewHeight * scale, flags);
     if (!m_window) {
-        m_windowError = std::string("cannot create the window: ") + SDL_GetError();
+        m_windowError = SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(m_window, kViewWidth, kViewHeight);
@@ -158,7 +157,7 @@ bool SdlBackend::CreateMainWindow() {
         m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565,
                                       SDL_TEXTUREACCESS_STREAMING, kViewWidth, kViewHeight);
     if (!m_texture) {
-        m_windowError = std::string("cannot draw into the window: ") + SDL_GetError();
+        m_windowError = std::string("no renderer: ") + SDL_GetError();
         return false;
     }
     SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), kViewWidth * 2);
@@ -204,6 +203,13 @@ bool SdlBackend::StartTimer(uint32_t id, uint32_t periodMs) {
     m_timerId = id;
     m_timerPeriod = periodMs;
     m_timerDue = SDL_GetTicks() + periodMs;
+    return true;
+}
+
+bool SdlBackend::TakeQueued(Message& msg) {
+    if (m_queue.empty()) return false;
+    msg = m_queue.front();
+    m_queue.pop_front();
     return true;
 }
 

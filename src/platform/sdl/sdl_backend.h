@@ -53,13 +53,15 @@ class SdlBackend : public Backend {
     void LockAudio() override;
     void UnlockAudio() override;
 
-    const std::string& WindowError() const { return m_windowError; }
+    std::string FailureDetail() const override { return m_windowError; }
     bool IsFullScreen() const;
     // Where the view sits in the window's drawable, in pixels.
     Letterbox CurrentLetterbox() const;
 
     // Translates one SDL event into messages; public so tests can feed events directly.
     void HandleEvent(const SDL_Event& event);
+    // The next message already translated, without waiting; false when there is none.
+    bool TakeQueued(Message& msg);
 
   private:
     static void AudioThunk(void* self, uint8_t* stream, int len);

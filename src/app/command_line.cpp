@@ -1,0 +1,85 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <string_view>
+
+const char kUsage[] =
+    "usage: starbreak [--scale N] [--fullscreen] [--data-dir DIR] [--pack FILE] [--mute]\n"
+    "       starbreak --headless --script FILE [--screenshots DIR] [--statdump FILE]\n"
+    "\n"
+    "  --scale N         window size as a whole multiple of 320 x 240 (1 to 16, default 3)\n"
+    "  --fullscreen      start in fullscreen (F11 or Alt+Enter toggles it)\n"
+    "  --data-dir DIR    keep settings and high scores in DIR\n"
+    "                    (default $XDG_DATA_HOME/starbreak)\n"
+    "  --pack FILE       use the pictures and sounds of another resource pack\n"
+    "  --mute            no sound\n"
+    "  --headless        run without a window, driven by --script (see docs/headless-scripts.md)\n"
+    "  --screenshots DIR where the script's screenshots go (default: the current directory)\n"
+    "  --statdump FILE   write the end state as 'name value' lines\n"
+    "  --help, --version\n"
+    "\n"
+    "controls (the view is the handheld turned on its side):\n"
+    "  mouse / touch           stylus: tap to shoot and to press buttons\n"
+    "  Right arrow or D        Up (scrolls the view)    Left arrow or A   Down\n"
+    "  Up arrow or W           Left                     Down arrow or S   Right\n"
+    "  Enter or Space          Action\n"
+    "  1 2 3 4                 application buttons; R or right mouse button = 3 (reload)\n"
+    "  gamepad                 D-pad as the arrows, A = Action, X Y B Start = buttons 1 2 3 4\n";
+
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--mute") {
+            options.mute = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--scale") {
+            std::string text;
+            if (!value(text)) return false;
+            int scale = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), scale);
+            if (ec != std::errc() || end != text.data() + text.size() || scale < 1 || scale > 16) {
+                error = "--scale wants a whole number from 1 to 16, not '" + text + "'";
+                return false;
+            }
+            options.scale = scale;
+        } else if (arg == "--data-dir") {
+            if (!value(options.dataDir)) return false;
+        } else if (arg == "--pack") {
+            if (!value(options.pack)) return false;
+        } else if (arg == "--script") {
+            if (!value(options.script)) return false;
+        } else if (arg == "--screenshots") {
+            if (!value(options.screenshots)) return false;
+        } else if (arg == "--statdump") {
+            if (!value(options.statdump)) return false;
+        } else {
+            error = "unknown option '" + std::string(arg) + "'";
+            return false;
+        }
+    }
+    if (options.help || options.version) return true;
+    if (options.headless && options.script.empty()) {
+        error = "--headless needs --script FILE";
+        return false;
+    }
+    if (!options.headless && (!options.script.empty() || !options.screenshots.empty())) {
+        error = "--script and --screenshots need --headless";
+        return false;
+    }
+    return true;
+}

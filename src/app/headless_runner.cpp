@@ -1,0 +1,185 @@
+#include "app/headless_runner.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/application.h"
+#include "app/statdump.h"
+
+namespace {
+
+constexpr struct {
+    std::string_view name;
+    uint32_t key;
+} kKeyNames[] = {
+    {"up", platform::kKeyUp},         {"down", platform::kKeyDown},
+    {"left", platform::kKeyLeft},     {"right", platform::kKeyRight},
+    {"action", platform::kKeyAction}, {"button1", platform::kKeyApp1},
+    {"button2", platform::kKeyApp2},  {"button3", platform::kKeyApp3},
+    {"button4", platform::kKeyApp4},
+};
+
+bool ToInt(std::string_view word, int& out) {
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && end == word.data() + word.size();
+}
+
+// A plain file name: no directories, nothing hidden.
+bool IsSafeName(std::string_view name) {
+    if (name.empty() || name.front() == '.') return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool ParseScript(std::string_view text, std::vector<ScriptAction>& actions, std::string& error) {
+    std::istringstream lines{std::string(text)};
+    std::string raw;
+    for (int number = 1; std::getline(lines, raw); ++number) {
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        };
+        ScriptAction action;
+        action.line = number;
+        const std::string& verb = w[0];
+        if (verb == "wait") {
+            action.kind = ScriptAction::Wait;
+            if (w.size() != 2 || !ToInt(w[1], action.a) || action.a < 0)
+                return fail("wait wants a number of milliseconds");
+        } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
+            action.kind = verb == "tap"    ? ScriptAction::Tap
+                          : verb == "down" ? ScriptAction::Down
+                          : verb == "move" ? ScriptAction::Move
+                                           : ScriptAction::Up;
+            if (w.size() != 3 || !ToInt(w[1], action.a) || !ToInt(w[2], action.b))
+                return fail(verb + " wants X Y");
+            if (action.a < 0 || action.a >= platform::kViewWidth || action.b < 0 ||
+                action.b >= platform::kViewHeight)
+                return fail("point outside the 320 x 240 view");
+        } else if (verb == "key") {
+            action.kind = ScriptAction::Key;
+            if (w.size() != 3 || (w[2] != "down" && w[2] != "up"))
+                return fail("key wants NAME down or NAME up");
+            action.pressed = w[2] == "down";
+            bool known = false;
+            for (const auto& k : kKeyNames)
+                if (k.name == w[1]) {
+                    action.a = static_cast<int>(k.key);
+                    known = true;
+                }
+            if (!known) return fail("unknown key '" + w[1] + "'");
+        } else if (verb == "screenshot") {
+            action.kind = ScriptAction::Screenshot;
+            if (w.size() != 2 || !IsSafeName(w[1]))
+                return fail("screenshot wants a plain file name (letters, digits, . _ -)");
+            action.name = w[1];
+        } else if (verb == "quit") {
+            action.kind = ScriptAction::Quit;
+            if (w.size() != 1) return fail("quit takes nothing");
+        } else {
+            return fail("unknown action '" + verb + "'");
+        }
+        actions.push_back(std::move(action));
+    }
+    return true;
+}
+
+void ScheduleScript(const std::vector<ScriptAction>& actions, platform::HeadlessBackend& backend,
+                    const std::filesystem::path& screenshots, std::vector<std::string>& failures) {
+    using platform::HeadlessBackend;
+    uint64_t t = backend.Now();
+    for (const ScriptAction& action : actions) {
+        switch (action.kind) {
+            case ScriptAction::Wait:
+                t += static_cast<uint64_t>(action.a);
+                break;
+            case ScriptAction::Tap:
+                backend.PostAt(t, HeadlessBackend::StylusMessage(platform::kMsgStylusDown, action.a,
+                                                                 action.b));
+                backend.PostAt(
+                    t, HeadlessBackend::StylusMessage(platform::kMsgStylusUp, action.a, action.b));
+                break;
+            case ScriptAction::Down:
+            case ScriptAction::Move:
+            case ScriptAction::Up: {
+                const uint32_t msg = action.kind == ScriptAction::Down   ? platform::kMsgStylusDown
+                                     : action.kind == ScriptAction::Move ? platform::kMsgStylusMove
+                                                                         : platform::kMsgStylusUp;
+                backend.PostAt(t, HeadlessBackend::StylusMessage(msg, action.a, action.b));
+                break;
+            }
+            case ScriptAction::Key: {
+                const auto key = static_cast<uint32_t>(action.a);
+                const bool button = key >= platform::kKeyApp1 && key <= platform::kKeyApp4;
+                // The application buttons go down as hot keys and come up as key-ups.
+                const uint32_t msg = !action.pressed ? platform::kMsgKeyUp
+                                     : button        ? platform::kMsgHotKey
+                                                     : platform::kMsgKeyDown;
+                backend.PostAt(t, {msg, key, 0});
+                break;
+            }
+            case ScriptAction::Screenshot: {
+                const std::filesystem::path path = screenshots / (action.name + ".png");
+                backend.CallAt(t, [&backend, &failures, path] {
+                    std::string error;
+                    if (!backend.SaveViewPng(path, error)) failures.push_back(error);
+                });
+                break;
+            }
+            case ScriptAction::Quit:
+                backend.QuitAt(t);
+                return;
+        }
+    }
+    backend.QuitAt(t);
+}
+
+int RunHeadless(const CommandLine& options) {
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "starbreak: %s: cannot read the script\n", options.script.c_str());
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<ScriptAction> actions;
+    std::string error;
+    if (!ParseScript(text.str(), actions, error)) {
+        std::fprintf(stderr, "starbreak: %s: %s\n", options.script.c_str(), error.c_str());
+        return 1;
+    }
+    const std::filesystem::path shots = options.screenshots.empty() ? "." : options.screenshots;
+    std::error_code ec;
+    std::filesystem::create_directories(shots, ec);
+    if (ec) {
+        std::fprintf(stderr, "starbreak: %s: %s\n", shots.c_str(), ec.message().c_str());
+        return 1;
+    }
+
+    platform::HeadlessBackend backend(kScriptStartTick);
+    backend.failAudio = options.mute;
+    std::vector<std::string> failures;
+    ScheduleScript(actions, backend, shots, failures);
+    platform::SetBackend(&backend);
+    int status;
+    {
+        CApplication app;
+        status = app.Main();
+    }
+    platform::SetBackend(nullptr);
+    for (const std::string& failure : failures)
+        std::fprintf(stderr, "starbreak: screenshot: %s\n", failure.c_str());
+    return failures.empty() ? status : 1;
+}

@@ -1,0 +1,35 @@
+// The headless runner: the whole program under the virtual clock, driven by a script of timed
+// actions (format in docs/headless-scripts.md).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "platform/headless/headless_backend.h"
+
+struct ScriptAction {
+    enum Kind { Wait, Tap, Down, Move, Up, Key, Screenshot, Quit };
+    Kind kind = Wait;
+    int a = 0, b = 0;      // wait: milliseconds; points: view x, y; key: device key code
+    bool pressed = false;  // key: down or up
+    std::string name;      // screenshot
+    int line = 0;
+};
+
+// False with "line N: ..." on the first bad line.
+bool ParseScript(std::string_view text, std::vector<ScriptAction>& actions, std::string& error);
+
+// Puts the actions on the backend's schedule from its current tick, ending with a quit.
+// Screenshots that cannot be written are added to failures.
+void ScheduleScript(const std::vector<ScriptAction>& actions, platform::HeadlessBackend& backend,
+                    const std::filesystem::path& screenshots, std::vector<std::string>& failures);
+
+// Where the virtual clock of a scripted run starts.
+constexpr uint32_t kScriptStartTick = 100000;
+
+// Runs the program headless; the pack is already installed. Answers the exit code.
+int RunHeadless(const CommandLine& options);

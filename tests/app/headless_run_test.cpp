@@ -1,0 +1,123 @@
+// The real program, run headless by scripts.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "platform/png_file.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Starbreak(const std::string& args) {
+    return "'" + BuiltProgram("starbreak").string() + "' " + args;
+}
+
+fs::path Write(const std::string& name, const std::string& text) {
+    const fs::path path = TestTempRoot() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+int Lines(const std::string& s) {
+    return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
+
+}  // namespace
+
+TEST(HeadlessRun, ExampleScriptWritesItsScreenshotsAndStatdump) {
+    const fs::path shots = TestTempRoot() / "shots";
+    const fs::path stats = TestTempRoot() / "smoke.stats";
+    const fs::path script =
+        fs::path(std::getenv("STARBREAK_SOURCE_DIR")) / "tests/scripts/smoke.txt";
+    const CommandResult r =
+        RunCommand(Starbreak("--headless --script '" + script.string() + "' --screenshots '" +
+                             shots.string() + "' --statdump '" + stats.string() + "'"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"first", "later"}) {
+        platform::RgbImage image;
+        std::string error;
+        ASSERT_TRUE(platform::ReadPng(shots / (std::string(name) + ".png"), image, error)) << error;
+        EXPECT_EQ(image.width, 320);
+        EXPECT_EQ(image.height, 240);
+    }
+    EXPECT_EQ(Read(stats), "screen 12\n");
+}
+
+TEST(HeadlessRun, ThreeMinutesOfVirtualTimeEndCleanly) {
+    const fs::path script = Write("long.txt", "wait 180000\nscreenshot end\n");
+    const fs::path shots = TestTempRoot() / "long";
+    const CommandResult r = RunCommand(Starbreak("--headless --mute --script '" + script.string() +
+                                                 "' --screenshots '" + shots.string() + "'"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(shots / "end.png"));
+}
+
+TEST(HeadlessRun, BadScriptsAndOptionsAreRefusedWithOneLine) {
+    struct Case {
+        std::string script;  // empty: no script file
+        std::string args;
+        const char* message;
+    } cases[] = {
+        {"wait 10\ntap 320 0\n", "", "line 2: point outside"},
+        {"jump 3\n", "", "line 1: unknown action 'jump'"},
+        {"key fire down\n", "", "unknown key 'fire'"},
+        {"screenshot ../evil\n", "", "plain file name"},
+        {"wait -5\n", "", "wait wants"},
+        {"", "--headless", "--headless needs --script"},
+        {"", "--headless --script /nonexistent/s.txt", "cannot read the script"},
+        {"", "--scale 0", "--scale wants"},
+        {"", "--frobnicate", "unknown option"},
+    };
+    for (const Case& c : cases) {
+        std::string args = c.args;
+        if (!c.script.empty())
+            args = "--headless --script '" + Write("bad.txt", c.script).string() + "'";
+        const CommandResult r = RunCommand(Starbreak(args));
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << args << ": " << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << args << ": " << r.err;
+    }
+}
+
+TEST(HeadlessRun, DamagedPackIsRefusedWithOneLine) {
+    const std::string pack = Read(std::getenv("STARBREAK_PACK"));
+    ASSERT_GT(pack.size(), 100u);
+    std::mt19937 rng(1);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = static_cast<char>(rng());
+    const fs::path script = Write("quit.txt", "quit\n");
+    for (const auto& [name, bytes] :
+         {std::pair<std::string, std::string>{"truncated", pack.substr(0, pack.size() / 2)},
+          {"random", noise},
+          {"empty", ""}}) {
+        const fs::path path = Write(name + ".pack", bytes);
+        const CommandResult r = RunCommand(Starbreak("--headless --script '" + script.string() +
+                                                     "' --pack '" + path.string() + "'"));
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_NE(r.err.find("bad resource pack"), std::string::npos) << name << ": " << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << name << ": " << r.err;
+    }
+    // The pack the build made loads, by mmap, as well as the embedded one.
+    const CommandResult ok =
+        RunCommand(Starbreak("--headless --script '" + script.string() + "' --pack '" +
+                             std::getenv("STARBREAK_PACK") + "'"));
+    EXPECT_EQ(ok.status, 0) << ok.err;
+}
+
+TEST(HeadlessRun, HelpAndVersion) {
+    CommandResult r = RunCommand(Starbreak("--help"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--headless --script FILE"), std::string::npos);
+    EXPECT_NE(r.out.find("Right arrow or D"), std::string::npos);
+    r = RunCommand(Starbreak("--version"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("starbreak ", 0), 0u);
+}

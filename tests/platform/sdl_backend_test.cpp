@@ -1,0 +1,214 @@
+// Runs with SDL's dummy video and audio drivers: no display is needed.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using platform::Message;
+using platform::SdlBackend;
+
+namespace {
+
+class SdlBackendTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(backend.Init(error)) << error;
+        ASSERT_TRUE(backend.CreateMainWindow()) << backend.FailureDetail();
+    }
+
+    std::vector<Message> Drain() {
+        std::vector<Message> out;
+        Message m;
+        while (backend.TakeQueued(m)) out.push_back(m);
+        return out;
+    }
+    void Key(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
+        backend.HandleEvent(e);
+    }
+    void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = which;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = button;
+            e.button.which = which;
+        }
+        backend.HandleEvent(e);
+    }
+    void Window(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        backend.HandleEvent(e);
+    }
+
+    SdlBackend backend{SdlBackend::Options{3, false, true}};
+};
+
+bool Same(const std::vector<Message>& got, const std::vector<Message>& want) {
+    if (got.size() != want.size()) return false;
+    for (size_t i = 0; i < got.size(); ++i)
+        if (got[i].message != want[i].message || got[i].wParam != want[i].wParam ||
+            got[i].lParam != want[i].lParam)
+            return false;
+    return true;
+}
+
+std::string Show(const std::vector<Message>& messages) {
+    std::string s;
+    for (const Message& m : messages)
+        s += std::to_string(m.message) + "/" + std::to_string(m.wParam) + "/" +
+             std::to_string(m.lParam) + " ";
+    return s;
+}
+
+}  // namespace
+
+TEST_F(SdlBackendTest, KeysMapAsThePadLiesWhenTurned) {
+    struct Case {
+        SDL_Keycode key;
+        uint32_t down, code;
+    } cases[] = {
+        {SDLK_RIGHT, 256, 38},  {SDLK_d, 256, 38},     {SDLK_LEFT, 256, 40}, {SDLK_a, 256, 40},
+        {SDLK_UP, 256, 37},     {SDLK_w, 256, 37},     {SDLK_DOWN, 256, 39}, {SDLK_s, 256, 39},
+        {SDLK_RETURN, 256, 13}, {SDLK_SPACE, 256, 13}, {SDLK_1, 786, 193},   {SDLK_2, 786, 194},
+        {SDLK_3, 786, 195},     {SDLK_r, 786, 195},    {SDLK_4, 786, 196},
+    };
+    for (const Case& c : cases) {
+        Key(c.key, true);
+        Key(c.key, true, KMOD_NONE, true);  // a repeat adds nothing
+        Key(c.key, false);
+        const auto got = Drain();
+        EXPECT_TRUE(Same(got, {{c.down, c.code, 0}, {257, c.code, 0}}))
+            << SDL_GetKeyName(c.key) << ": " << Show(got);
+    }
+    Key(SDLK_q, true);
+    Key(SDLK_ESCAPE, true);
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(SdlBackendTest, TwoSourcesOfOneKeyGoDownOnceAndUpWithTheLast) {
+    Key(SDLK_RIGHT, true);
+    Key(SDLK_d, true);
+    Key(SDLK_RIGHT, false);
+    EXPECT_TRUE(Same(Drain(), {{256, 38, 0}}));
+    Key(SDLK_d, false);
+    EXPECT_TRUE(Same(Drain(), {{257, 38, 0}}));
+    Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT);
+    Key(SDLK_r, true);
+    Mouse(SDL_MOUSEBUTTONUP, 5, 5, SDL_BUTTON_RIGHT);
+    Key(SDLK_r, false);
+    EXPECT_TRUE(Same(Drain(), {{786, 195, 0}, {257, 195, 0}}));
+}
+
+TEST_F(SdlBackendTest, FullScreenKeysToggleWithoutReachingTheGame) {
+    EXPECT_FALSE(backend.IsFullScreen());
+    Key(SDLK_F11, true);
+    EXPECT_TRUE(backend.IsFullScreen());
+    Key(SDLK_F11, false);
+    Key(SDLK_RETURN, true, KMOD_LALT);
+    Key(SDLK_RETURN, false, KMOD_LALT);
+    EXPECT_FALSE(backend.IsFullScreen());
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(SdlBackendTest, MouseIsTheStylusInDisplayCoordinates) {
+    const platform::Letterbox box = backend.CurrentLetterbox();
+    ASSERT_EQ(box.scale, 3);         // 960 x 720, no bars
+    Mouse(SDL_MOUSEMOTION, 10, 10);  // not pressed: no message
+    Mouse(SDL_MOUSEBUTTONDOWN, 0, 0);
+    Mouse(SDL_MOUSEMOTION, 959, 719);
+    Mouse(SDL_MOUSEBUTTONUP, 3 * 100 + 1, 3 * 50 + 2);
+    const auto got = Drain();
+    EXPECT_TRUE(Same(got, {{513, 0, platform::MakePoint(0, 319)},
+                           {512, 0, platform::MakePoint(239, 0)},
+                           {514, 0, platform::MakePoint(50, 219)}}))
+        << Show(got);
+}
+
+TEST_F(SdlBackendTest, ATouchCountsOnceThoughSdlAlsoSendsAMouseClick) {
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 4;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.5f;
+    backend.HandleEvent(finger);
+    Mouse(SDL_MOUSEBUTTONDOWN, 480, 360, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+    SDL_Event second = finger;
+    second.tfinger.fingerId = 5;  // a second finger is not a second stylus
+    backend.HandleEvent(second);
+    finger.type = SDL_FINGERUP;
+    backend.HandleEvent(finger);
+    Mouse(SDL_MOUSEBUTTONUP, 480, 360, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+    const auto got = Drain();
+    EXPECT_TRUE(Same(
+        got, {{513, 0, platform::MakePoint(120, 159)}, {514, 0, platform::MakePoint(120, 159)}}))
+        << Show(got);
+}
+
+TEST_F(SdlBackendTest, LosingFocusReleasesWhatIsHeldAndStopsTheTimer) {
+    ASSERT_TRUE(backend.StartTimer(15000, 10));
+    Key(SDLK_UP, true);
+    Mouse(SDL_MOUSEBUTTONDOWN, 30, 30);
+    Drain();
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    const auto released = Drain();
+    ASSERT_EQ(released.size(), 2u) << Show(released);
+    EXPECT_EQ(released[0].message, 257u);
+    EXPECT_EQ(released[0].wParam, 37u);
+    EXPECT_EQ(released[1].message, 514u);
+
+    // Paused: nothing but the quit arrives, however long we wait.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    const uint32_t start = SDL_GetTicks();
+    backend.HandleEvent(quit);
+    Message m;
+    EXPECT_FALSE(backend.GetMessage(m));
+    EXPECT_EQ(m.message, platform::kMsgQuit);
+
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    ASSERT_TRUE(backend.GetMessage(m));
+    EXPECT_EQ(m.message, platform::kMsgTimer);
+    EXPECT_EQ(m.wParam, 15000u);
+    EXPECT_LT(SDL_GetTicks() - start, 1000u);
+}
+
+TEST(ViewMapping, LetterboxAndPointerMapping) {
+    struct Case {
+        int outW, outH;
+        double px, py;
+        int scale, boxX, boxY, viewX, viewY;
+    } cases[] = {
+        {960, 720, 0, 0, 3, 0, 0, 0, 0},
+        {960, 720, 959.9, 719.9, 3, 0, 0, 319, 239},
+        {1000, 720, 20, 30, 3, 20, 0, 0, 10},  // bars left and right
+        {1000, 720, 5, 30, 3, 20, 0, 0, 10},   // in the bar: clamped
+        {1000, 720, 999, 30, 3, 20, 0, 319, 10},
+        {640, 1000, 100, 0, 2, 0, 260, 50, 0},       // bars above and below, clamped to the top
+        {100, 100, 50, 50, 1, -110, -70, 160, 120},  // smaller than the view: still 1x
+    };
+    for (const Case& c : cases) {
+        const platform::Letterbox box = platform::FitView(c.outW, c.outH);
+        EXPECT_EQ(box.scale, c.scale) << c.outW << "x" << c.outH;
+        EXPECT_EQ(box.x, c.boxX) << c.outW << "x" << c.outH;
+        EXPECT_EQ(box.y, c.boxY) << c.outW << "x" << c.outH;
+        const platform::ViewPoint v = platform::ViewPointAt(box, c.px, c.py);
+        EXPECT_EQ(v.x, c.viewX) << c.px << "," << c.py;
+        EXPECT_EQ(v.y, c.viewY) << c.px << "," << c.py;
+    }
+    EXPECT_EQ(platform::DisplayPointOf({319, 239}), platform::MakePoint(239, 0));
+}
