@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "full_disk.h"
@@ -300,6 +302,44 @@ TEST_F(SettingsTest, ADamagedFileGivesDefaultsAndOneMessage) {
     // The fresh file holds everything again.
     EXPECT_EQ(Query("SELECT count(*) FROM registry")[0][0], "11");
     EXPECT_EQ(Query("SELECT count(*) FROM records")[0][0], "10");
+}
+
+TEST_F(SettingsTest, RandomlyDamagedFilesNeverStopTheGame) {
+    StoreAll(30);
+    {
+        auto settings = Start();
+        ASSERT_TRUE(settings->m_hiScores->Insert({true, 77, 0, 0, u"ANN"}));
+    }
+    Restart();
+    std::string sound;
+    {
+        std::ifstream in(DbFile(), std::ios::binary);
+        sound.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(sound.size(), 4096u);
+    std::mt19937 random(20031);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::string damaged = sound;
+        int flips = 1 + static_cast<int>(random() % 24);
+        for (int i = 0; i < flips; ++i)
+            damaged[random() % damaged.size()] = static_cast<char>(random());
+        std::filesystem::remove_all(Dir());
+        std::filesystem::create_directories(Dir());
+        std::ofstream(DbFile(), std::ios::binary) << damaged;
+        size_t boxes = Boxes().size();
+
+        // Whatever the damage: the game starts, plays on, saves what it can, and the next start
+        // finds a usable store. The sanitizers watch every read on the way.
+        auto settings = Start();
+        for (int i = 0; i < CHiScores::kRecordCount; ++i) settings->m_hiScores->GetRecord(i);
+        settings->m_hiScores->Insert({true, 5, 0, 0, u"ZED"});
+        settings.reset();
+        // A file too damaged to use is told once; writes that fail on it add their own.
+        EXPECT_LE(Boxes().size() - boxes, 1u + 11u + 10u);
+        Restart();
+        EXPECT_NE(store::Connection(), nullptr);
+    }
 }
 
 }  // namespace
