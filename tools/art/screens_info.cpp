@@ -320,7 +320,8 @@ void CreditLine(Canvas& c, const std::string& text, bool heading) {
     s.fill = heading ? pal::kLabel : pal::kText;
     s.outline = 1;
     s.outlineColour = Hex(0x101020);
-    c.TextFit(text, c.w() / 2.0, c.h() / 2.0, c.w() - 4, s);
+    // Left-aligned: every line starts at the same place in the roll.
+    c.TextFit(text, 1, c.h() / 2.0, c.w() - 3, s, Align::Left);
 }
 
 void InfoPanel(Canvas& c) {
@@ -401,10 +402,10 @@ ART_MODULE(InfoScreens) {
     };
     for (Line l :
          {Line{407, "PROGRAMMING", true}, Line{408, "THE STARBREAK CONTRIBUTORS", false},
-          Line{409, "ART, MUSIC AND SOUND", true}, Line{410, "MADE IN CODE", false},
-          Line{411, "TESTING AND TUNING", true}, Line{412, "THE STARBREAK CONTRIBUTORS", false},
-          Line{413, "FONTS: PLAY, BEBAS NEUE", true}, Line{415, "SIL OPEN FONT LICENSE", false},
-          Line{416, "PUBLISHED BY QUILLMARK", true}, Line{419, "THANK YOU FOR PLAYING,", false},
+          Line{409, "AND EVERYONE WHO TESTED", false}, Line{410, "ARTWORK", true},
+          Line{411, "DRAWN IN CODE BY THE TEAM", false}, Line{412, "MUSIC AND SOUND", true},
+          Line{413, "SYNTHESISED BY THE CONTRIBUTORS", false}, Line{415, "PUBLISHED BY", true},
+          Line{416, "QUILLMARK", false}, Line{419, "THANK YOU FOR PLAYING,", false},
           Line{420, "SEE YOU IN THE STARS!", false}}) {
         std::string text = l.text;
         bool heading = l.heading;
