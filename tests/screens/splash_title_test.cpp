@@ -10,6 +10,7 @@
 #include "screens/splash_view.h"
 #include "screens/title_view.h"
 #include "screens/view_manager.h"
+#include "start_up_timeline.h"
 
 namespace {
 
@@ -78,22 +79,6 @@ class StartUpScreensTest : public GraphicsTest {
     int pass = -1;
 };
 
-// When things happen, counted in passes from the first. A step waits for more than its
-// interval, so on a 10 ms grid it comes one pass after the interval is over.
-constexpr int PassesApart(int intervalMs) {
-    return intervalMs / 10 + 1;
-}
-struct Timeline {
-    static constexpr int kLogoLoaded = 2000 / 10;       // the first pass with 2 s gone
-    static constexpr int kFirstFade = kLogoLoaded + 1;  // the last fade tick starts at 0
-    static constexpr int kFadeEvery = PassesApart(70);
-    static constexpr int kFirstTurn = kFirstFade + 9 * kFadeEvery + 1;  // after the tenth
-    static constexpr int kTurnEvery = PassesApart(50);
-    static constexpr int kTurns = (182 - 90) / 4 + 1;
-    static constexpr int kSwitchRequested = kFirstTurn + (kTurns - 1) * kTurnEvery + 1;
-    static constexpr int kTitleEntered = kSwitchRequested + 1;
-};
-
 TEST_F(StartUpScreensTest, StartUpMakesTheSceneTheScreensAndEntersTheSplash) {
     EXPECT_EQ(m_backend.cursor, platform::Cursor::None);
     EXPECT_EQ(views.m_current, 12);
@@ -159,18 +144,17 @@ TEST_F(StartUpScreensTest, WithoutInputTheTitleComesAtThePassTheTimingRulesGive)
     }
     EXPECT_EQ(logoLoaded, Timeline::kLogoLoaded);
     ASSERT_EQ(fades.size(), 10u);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(fades[i], Timeline::kFirstFade + i * Timeline::kFadeEvery);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(fades[i], Timeline::FadePass(i));
     ASSERT_EQ(turns.size(), static_cast<size_t>(Timeline::kTurns));
     for (int j = 0; j < Timeline::kTurns; ++j) {
-        EXPECT_EQ(turns[j], Timeline::kFirstTurn + j * Timeline::kTurnEvery);
+        EXPECT_EQ(turns[j], Timeline::TurnPass(90 + 4 * j));
         EXPECT_EQ(angles[j], 90.0 + 4 * j);
     }
     EXPECT_EQ(switchRequested, Timeline::kSwitchRequested);
     EXPECT_EQ(pass, Timeline::kTitleEntered);
     EXPECT_EQ(views.m_current, 14);
     // Not before the least time the rules allow, measured from the first pass.
-    EXPECT_GE(pass * 10, 2000 + 10 * 71 + 24 * 51);
+    EXPECT_GE(pass * kPassMs, 2000 + 10 * 71 + 24 * 51);
     // The title is not on the history stack, and SKIP is gone from the scene.
     EXPECT_EQ(views.m_historyDepth, 0);
     EXPECT_EQ(game.Scene()->m_sprites.Count(), 0);
@@ -182,7 +166,7 @@ TEST_F(StartUpScreensTest, FadeMixesTheLogoInOverTenSteps) {
     ASSERT_EQ(LogoPixel(90, 150), 0x001F | (90 & 31) << 11);
     std::vector<uint16_t> blue;
     for (int step = 0; step < 10; ++step) {
-        while (pass < Timeline::kFirstFade + step * Timeline::kFadeEvery) Pass();
+        while (pass < Timeline::FadePass(step)) Pass();
         blue.push_back(Screen().Pixel(inside, insideY) & 31);
         EXPECT_EQ(Screen().Pixel(29, 100), 0);     // left of the logo's square
         EXPECT_EQ(Screen().Pixel(30 + 2, 72), 0);  // key colour: never drawn
@@ -241,7 +225,7 @@ TEST_F(StartUpScreensTest, TitlePaintsWithoutThePromptFirstThenBlinks) {
     std::vector<int> repaints;
     std::vector<bool> shown;
     int presents = m_backend.presentCount;
-    while (pass < entered + 24 * 6) {
+    while (pass < entered + Timeline::kBlinkEvery * 6) {
         // Keys and lifts change nothing here.
         Pass(pass % 2 ? kEventKeys : kEventStylusUp, 201, 217);
         if (m_backend.presentCount == presents) continue;
@@ -252,8 +236,9 @@ TEST_F(StartUpScreensTest, TitlePaintsWithoutThePromptFirstThenBlinks) {
                   shown.back() ? kPrompt : TitlePixel(232, 306));
     }
     EXPECT_EQ(views.m_current, 14);
-    // A repaint waits more than 230 ms: every 24th pass on the timer's grid.
-    EXPECT_EQ(repaints, (std::vector<int>{24, 48, 72, 96, 120, 144}));
+    std::vector<int> expected;
+    for (int i = 1; i <= 6; ++i) expected.push_back(i * Timeline::kBlinkEvery);
+    EXPECT_EQ(repaints, expected);
     EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false, true, false}));
 }
 
