@@ -72,19 +72,37 @@ void CopyMatchExact(uint8_t* out, size_t pos, size_t distance, size_t length) {
     }
 }
 
-// Room past a match that the chunked copies may scribble on; later output overwrites it.
-constexpr size_t kCopySlack = 16;
+// Room past a token that the whole-32-byte copies may scribble on; later tokens overwrite it,
+// and whatever the last one left is blacked out.
+constexpr size_t kCopySlack = 32;
+
+// For a match closer than 8 bytes: the first multiple of its distance that is at least 8, so
+// 8-byte copies from that far back repeat the pattern without reading unwritten bytes.
+constexpr uint8_t kPatternStep[8] = {0, 8, 8, 9, 8, 10, 12, 14};
 
 void RunTokens(DecodeState& s) {
+    // Locals, so stores into the picture cannot be taken to change the reader's state.
+    const uint8_t* const bytes = s.source.bytes;
+    const size_t size = s.source.size;
+    const size_t stopBit = s.stopBit;
     uint8_t* const out = s.out;
-    size_t pos = s.pos;
-    size_t bitPos = s.bitPos;
     const size_t capacity = s.capacity;
     const size_t fastEnd =
         capacity > kMaxMatch + kCopySlack ? capacity - kMaxMatch - kCopySlack : 0;
+    const size_t fastBytes = size >= 8 ? size - 8 : 0;
+    const BitSource source{bytes, size};
+    size_t pos = s.pos;
+    size_t bitPos = s.bitPos;
 
-    while (bitPos < s.stopBit && pos < capacity) {
-        uint32_t bits = s.source.Peek16(bitPos);
+    while (bitPos < stopBit && pos < capacity) {
+        uint32_t bits;
+        if ((bitPos >> 3) <= fastBytes && size >= 8) {
+            uint64_t v;
+            std::memcpy(&v, bytes + (bitPos >> 3), 8);
+            bits = static_cast<uint32_t>((__builtin_bswap64(v) << (bitPos & 7)) >> 48);
+        } else {
+            bits = source.Peek16(bitPos);
+        }
         if (bits & 0x8000) {
             out[pos++] = static_cast<uint8_t>(bits >> 7);
             bitPos += 9;
@@ -92,19 +110,27 @@ void RunTokens(DecodeState& s) {
         }
         bitPos += 15;
         size_t length = ((bits >> 10) & 31) + 1;
-        size_t distance = kWindowSize - ((bits >> 1) & 511);
-        if (pos >= distance && pos < fastEnd) {
+        const size_t distance = kWindowSize - ((bits >> 1) & 511);
+        if (pos >= 16 && pos >= distance && pos < fastEnd) {
+            // Far from the buffer's end every copy moves a whole 32 bytes; what lands past the
+            // match is overwritten by the tokens that follow (or blacked out at the end).
             uint8_t* dst = out + pos;
             const uint8_t* src = dst - distance;
             if (distance >= 16) {
                 std::memcpy(dst, src, 16);
-                if (length > 16) std::memcpy(dst + 16, src + 16, 16);
-            } else if (distance == 1) {
-                std::memset(dst, *src, length);
+                std::memcpy(dst + 16, src + 16, 16);
             } else if (distance >= 8) {
-                for (size_t k = 0; k < length; k += 8) std::memcpy(dst + k, src + k, 8);
+                for (size_t k = 0; k < 32; k += 8) std::memcpy(dst + k, src + k, 8);
             } else {
-                for (size_t k = 0; k < length; ++k) dst[k] = src[k];
+                // Runs of one pixel or a few bytes: spell the first 8 bytes out from the
+                // pattern, then copy 8 at a time from a whole number of periods back.
+                uint8_t pattern[8];
+                for (size_t k = 0, j = 0; k < 8; ++k, j = j + 1 == distance ? 0 : j + 1) {
+                    pattern[k] = src[j];
+                }
+                std::memcpy(dst, pattern, 8);
+                const size_t step = kPatternStep[distance];
+                for (size_t k = 8; k < length; k += 8) std::memcpy(dst + k, dst + k - step, 8);
             }
             pos += length;
         } else {
