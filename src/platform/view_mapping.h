@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -37,6 +38,24 @@ inline ViewPoint ViewPointAt(const Letterbox& box, double outputX, double output
 // The player sees display (x, y) at view (319 - y, x); this is the inverse.
 inline uint32_t DisplayPointOf(ViewPoint view) {
     return MakePoint(view.y, kDisplayHeight - 1 - view.x);
+}
+
+// Copies one rectangle of the portrait back buffer, turned, into a 320 x 240 landscape frame;
+// clipped to the display. Answers the rectangle it covers in the frame (empty when nothing).
+inline Rect TurnIntoView(const uint16_t* pixels, int strideBytes, const Rect& rect,
+                         uint16_t* frame) {
+    const int left = std::max(rect.left, 0), top = std::max(rect.top, 0);
+    const int right = std::min(rect.right, kDisplayWidth);
+    const int bottom = std::min(rect.bottom, kDisplayHeight);
+    if (left >= right || top >= bottom) return {};
+    for (int y = top; y < bottom; ++y) {
+        const auto* row = reinterpret_cast<const uint16_t*>(
+            reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * strideBytes);
+        for (int x = left; x < right; ++x)
+            frame[x * kViewWidth + (kDisplayHeight - 1 - y)] = row[x];
+    }
+    // Display rows top .. bottom become view columns 320 - bottom .. 319 - top.
+    return {kDisplayHeight - bottom, left, kDisplayHeight - top, right};
 }
 
 }  // namespace platform

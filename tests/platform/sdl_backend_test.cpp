@@ -212,3 +212,27 @@ TEST(ViewMapping, LetterboxAndPointerMapping) {
     }
     EXPECT_EQ(platform::DisplayPointOf({319, 239}), platform::MakePoint(239, 0));
 }
+
+TEST_F(SdlBackendTest, PresentShowsTheBackBufferTurnedAndScaled) {
+    std::vector<uint16_t> pixels(platform::kDisplayWidth * platform::kDisplayHeight, 0x001F);
+    pixels[0] = 0xFFFF;                                    // display (0, 0): the view's top right
+    pixels[platform::kDisplayWidth * 319 + 239] = 0xF800;  // display (239, 319): bottom left
+    const platform::Rect all{0, 0, platform::kDisplayWidth, platform::kDisplayHeight};
+    backend.Present(pixels.data(), platform::kDisplayWidth * 2, &all, 1);
+
+    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(1));
+    ASSERT_NE(renderer, nullptr);
+    auto pixelAt = [&](int x, int y) {
+        uint32_t argb = 0;
+        const SDL_Rect one{x, y, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
+        return argb & 0xFFFFFF;
+    };
+    // Reading back shows the last frame drawn, which Present drew without waiting for vsync.
+    EXPECT_EQ(pixelAt(957, 0), 0xFFFFFFu);
+    EXPECT_EQ(pixelAt(959, 2), 0xFFFFFFu);
+    EXPECT_EQ(pixelAt(956, 0), 0x0000FFu);
+    EXPECT_EQ(pixelAt(0, 717), 0xFF0000u);
+    EXPECT_EQ(pixelAt(2, 719), 0xFF0000u);
+    EXPECT_EQ(pixelAt(480, 360), 0x0000FFu);
+}

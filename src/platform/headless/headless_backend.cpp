@@ -129,18 +129,7 @@ bool HeadlessBackend::GetMessage(Message& msg) {
 void HeadlessBackend::Present(const uint16_t* pixels, int strideBytes, const Rect* rects,
                               int count) {
     ++presentCount;
-    for (int i = 0; i < count; ++i) {
-        const int left = std::max(rects[i].left, 0);
-        const int top = std::max(rects[i].top, 0);
-        const int right = std::min(rects[i].right, kDisplayWidth);
-        const int bottom = std::min(rects[i].bottom, kDisplayHeight);
-        for (int y = top; y < bottom; ++y) {
-            const auto* row = reinterpret_cast<const uint16_t*>(
-                reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * strideBytes);
-            for (int x = left; x < right; ++x)
-                m_frame[x * kViewWidth + (kDisplayHeight - 1 - y)] = row[x];
-        }
-    }
+    for (int i = 0; i < count; ++i) TurnIntoView(pixels, strideBytes, rects[i], m_frame.data());
 }
 
 bool HeadlessBackend::SaveViewPng(const std::filesystem::path& path, std::string& error) const {

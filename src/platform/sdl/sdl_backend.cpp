@@ -423,22 +423,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
 void SdlBackend::Present(const uint16_t* pixels, int strideBytes, const Rect* rects, int count) {
     int minX = kViewWidth, minY = kViewHeight, maxX = 0, maxY = 0;
     for (int i = 0; i < count; ++i) {
-        const int left = std::max(rects[i].left, 0);
-        const int top = std::max(rects[i].top, 0);
-        const int right = std::min(rects[i].right, kDisplayWidth);
-        const int bottom = std::min(rects[i].bottom, kDisplayHeight);
-        if (left >= right || top >= bottom) continue;
-        for (int y = top; y < bottom; ++y) {
-            const auto* row = reinterpret_cast<const uint16_t*>(
-                reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * strideBytes);
-            for (int x = left; x < right; ++x)
-                m_frame[x * kViewWidth + (kDisplayHeight - 1 - y)] = row[x];
-        }
-        // Display rows top..bottom become view columns 320-bottom .. 319-top.
-        minX = std::min(minX, kDisplayHeight - bottom);
-        maxX = std::max(maxX, kDisplayHeight - top);
-        minY = std::min(minY, left);
-        maxY = std::max(maxY, right);
+        const Rect box = TurnIntoView(pixels, strideBytes, rects[i], m_frame.data());
+        if (box.left >= box.right) continue;
+        minX = std::min(minX, box.left);
+        minY = std::min(minY, box.top);
+        maxX = std::max(maxX, box.right);
+        maxY = std::max(maxY, box.bottom);
     }
     if (!m_texture || minX >= maxX) return;
     const SDL_Rect box{minX, minY, maxX - minX, maxY - minY};
