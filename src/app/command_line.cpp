@@ -6,6 +6,7 @@
 const char kUsage[] =
     "usage: starbreak [--scale N] [--fullscreen] [--data-dir DIR] [--pack FILE] [--mute]\n"
     "       starbreak --headless --script FILE [--screenshots DIR] [--statdump FILE]\n"
+    "                 [--audio-out FILE]\n"
     "\n"
     "  --scale N         window size as a whole multiple of 320 x 240 (1 to 16, default 3)\n"
     "  --fullscreen      start in fullscreen (F11 or Alt+Enter toggles it)\n"
@@ -16,6 +17,7 @@ const char kUsage[] =
     "  --headless        run without a window, driven by --script (see docs/headless-scripts.md)\n"
     "  --screenshots DIR where the script's screenshots go (default: the current directory)\n"
     "  --statdump FILE   write the end state as 'name value' lines\n"
+    "  --audio-out FILE  write what the run played as a 22050 Hz stereo WAVE file\n"
     "  --help, --version\n"
     "\n"
     "controls (the view is the handheld turned on its side):\n"
@@ -67,6 +69,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
             if (!value(options.screenshots)) return false;
         } else if (arg == "--statdump") {
             if (!value(options.statdump)) return false;
+        } else if (arg == "--audio-out") {
+            if (!value(options.audioOut)) return false;
         } else {
             error = "unknown option '" + std::string(arg) + "'";
             return false;
@@ -77,8 +81,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
         error = "--headless needs --script FILE";
         return false;
     }
-    if (!options.headless && (!options.script.empty() || !options.screenshots.empty())) {
-        error = "--script and --screenshots need --headless";
+    if (!options.headless &&
+        (!options.script.empty() || !options.screenshots.empty() || !options.audioOut.empty())) {
+        error = "--script, --screenshots and --audio-out need --headless";
         return false;
     }
     return true;

@@ -16,6 +16,7 @@ struct CommandLine {
     std::string script;
     std::string screenshots;
     std::string statdump;
+    std::string audioOut;
 };
 
 // False with a one-line error for an unknown option, a missing or bad value.

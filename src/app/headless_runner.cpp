@@ -170,6 +170,7 @@ int RunHeadless(const CommandLine& options) {
 
     platform::HeadlessBackend backend(kScriptStartTick);
     backend.failAudio = options.mute;
+    if (!options.audioOut.empty()) backend.StartAudioRecording();
     std::vector<std::string> failures;
     ScheduleScript(actions, backend, shots, failures);
     platform::SetBackend(&backend);
@@ -181,5 +182,9 @@ int RunHeadless(const CommandLine& options) {
     platform::SetBackend(nullptr);
     for (const std::string& failure : failures)
         std::fprintf(stderr, "starbreak: screenshot: %s\n", failure.c_str());
+    if (!options.audioOut.empty() && !backend.SaveAudioRecording(options.audioOut, error)) {
+        std::fprintf(stderr, "starbreak: audio: %s\n", error.c_str());
+        status = 1;
+    }
     return failures.empty() ? status : 1;
 }
