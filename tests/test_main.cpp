@@ -32,7 +32,9 @@ CommandResult RunCommand(const std::string& command) {
     static int counter = 0;
     const auto out = g_tempRoot / ("cmd" + std::to_string(++counter) + ".out");
     const auto err = g_tempRoot / ("cmd" + std::to_string(counter) + ".err");
-    const std::string full = command + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    // Braced, so that a command list is redirected as a whole.
+    const std::string full =
+        "{ " + command + "\n} >'" + out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(full.c_str());
     CommandResult result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);

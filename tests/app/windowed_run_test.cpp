@@ -1,0 +1,38 @@
+// The real program with a window, on SDL's dummy video driver: no display is needed.
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace {
+
+std::string Starbreak() {
+    return "'" + BuiltProgram("starbreak").string() + "' --mute";
+}
+
+int Lines(const std::string& s) {
+    return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
+
+}  // namespace
+
+TEST(WindowedRun, SecondCopyDefersToTheFirstAndTheFirstQuitsCleanly) {
+    // SIGTERM reaches the loop as the quit message, as closing the window does.
+    const CommandResult r = RunCommand(
+        "SDL_VIDEODRIVER=dummy " + Starbreak() + " & first=$!; " +
+        // Until the first copy listens for a second one.
+        "for i in $(seq 200); do [ -S \"$XDG_RUNTIME_DIR/starbreak-FWK.sock\" ] && break; "
+        "sleep 0.05; done; " +
+        "SDL_VIDEODRIVER=dummy timeout 10 " + Starbreak() + "; echo second=$?; " +
+        "kill -0 $first && echo first-running; kill -TERM $first; wait $first; echo first=$?");
+    EXPECT_NE(r.out.find("second=0"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find("first-running"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find("first=0"), std::string::npos) << r.out << r.err;
+}
+
+TEST(WindowedRun, NoDisplayIsOneLineAndExitOne) {
+    const CommandResult r =
+        RunCommand("SDL_VIDEODRIVER=no-such-driver DISPLAY= WAYLAND_DISPLAY= " + Starbreak());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+}
