@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build run test test-sanitize test-release bench clean
+.PHONY: all setup build run test test-sanitize test-release bench fuzz clean
 
 all: build
 
@@ -34,6 +34,15 @@ bench: setup
 	cmake -S . -B $(BUILD)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTARBREAK_BENCH=ON -DSTARBREAK_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/bench -j $(JOBS)
 	bash bench/run $(BUILD)/bench
+
+# make fuzz - libFuzzer runs of the picture decoder and the pack loader (clang), FUZZ_SECONDS each
+FUZZ_SECONDS ?= 600
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTARBREAK_FUZZ=ON -DSTARBREAK_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_decoder fuzz_pack_loader
+	mkdir -p $(BUILD)/fuzz/corpus/decoder $(BUILD)/fuzz/corpus/pack_loader $(BUILD)/fuzz/findings
+	$(BUILD)/fuzz/tests/fuzz/fuzz_decoder -max_total_time=$(FUZZ_SECONDS) -max_len=20000 -rss_limit_mb=4096 -artifact_prefix=$(BUILD)/fuzz/findings/decoder- $(BUILD)/fuzz/corpus/decoder
+	$(BUILD)/fuzz/tests/fuzz/fuzz_pack_loader -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(BUILD)/fuzz/findings/pack- $(BUILD)/fuzz/corpus/pack_loader
 
 clean:
 	rm -rf $(BUILD)
