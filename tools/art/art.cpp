@@ -2,6 +2,8 @@
 
 #include <cairo-ft.h>
 #include <ft2build.h>
+
+#include "graphics/surface.h"
 #include FT_FREETYPE_H
 
 #include <algorithm>
@@ -554,6 +556,11 @@ struct StripFont {
 };
 }  // namespace
 
+Image Mockup::Stored(int id) {
+    const Rendered& r = reg_.Get(id);
+    return PictureById(id).upright ? r.view : TurnToStored(r.view);
+}
+
 int Mockup::TextHeight(int stripId, std::string_view text) {
     StripFont f(TurnToStored(reg_.Get(stripId).view));
     int total = 0;
@@ -580,12 +587,9 @@ void Mockup::Text(int stripId, std::string_view text, int dx, int dy) {
 }
 
 void Mockup::GreyOut() {
-    for (auto& p : frame_.px) {
-        uint8_t r, g, b;
-        Expand565(p, r, g, b);
-        int y = (r * 30 + g * 59 + b * 11) / 100 / 2;
-        p = To565(Rgb{y / 255.0, y / 255.0, y / 255.0});
-    }
+    // The game's own grey-out, so the mock-up shows what the player will see.
+    CSurface view(frame_.px.data(), frame_.w, frame_.h, frame_.w * 2);
+    view.GreyOut();
 }
 
 // ---------------------------------------------------------------------------------------------

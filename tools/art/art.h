@@ -280,6 +280,8 @@ class Mockup {
     // Greys the whole frame as the game's grey-out does.
     void GreyOut();
     Image& frame() { return frame_; }
+    // A picture as stored in display memory.
+    Image Stored(int id);
 
   private:
     Registry& reg_;
@@ -294,6 +296,8 @@ const std::map<std::string, MockupFn>& Mockups();
 // Output
 
 bool WritePng(const std::string& path, const Image& img);
+// The desktop icon in every hicolor size: DIR/<n>x<n>/apps/org.starbreak.Starbreak.png.
+bool WriteIcons(const std::string& dir);
 bool WriteWave(const std::string& path, const std::vector<float>& samples, int rate,
                float* peakOut = nullptr);
 

@@ -27,6 +27,7 @@ struct StripStyle {
     Rgb top, bottom;  // fill gradient
     Rgb outline;
     uint16_t key;
+    double size;  // letters; digits are always one width
 };
 
 Rendered DrawStrip(int w, int h, bool percent, const StripStyle& st) {
@@ -34,7 +35,7 @@ Rendered DrawStrip(int w, int h, bool percent, const StripStyle& st) {
     const std::string chars = StripChars(percent);
     TextStyle s;
     s.face = Face::Bold;
-    s.size = 19;
+    s.size = st.size;
     // Widths: digits fixed, the rest by advance plus room for the outline; shrink until the
     // strip fits (the last marker must lie on a row the loader examines).
     std::vector<int> widths;
@@ -100,13 +101,14 @@ ART_MODULE(GlyphStrips) {
     // Game strip: hot amber-white over a dark outline, legible over sky and fire.
     reg.Picture(255, [](Registry&, int w, int h) {
         return DrawStrip(w, h, false,
-                         StripStyle{Hex(0xFFFFFF), Hex(0xFFC040), pal::kInk, To565(pal::kKey)});
+                         StripStyle{Hex(0xFFFFFF), Hex(0xFFC040), pal::kInk, To565(pal::kKey), 19});
     });
     // Menu strip: cool cream over dark indigo, for panels and tables; its comma is a percent.
+    // Slightly narrower letters, so any name of eight fits the menu's name bar.
     reg.Picture(503, [](Registry&, int w, int h) {
         return DrawStrip(
             w, h, true,
-            StripStyle{Hex(0xFFFFFF), Hex(0xC8D8FF), pal::kPanelDark, To565(pal::kKey)});
+            StripStyle{Hex(0xFFFFFF), Hex(0xC8D8FF), pal::kPanelDark, To565(pal::kKey), 17});
     });
 }
 

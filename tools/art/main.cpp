@@ -1,6 +1,6 @@
-// starbreak-art OUTDIR [--mockups DIR]: draws every picture and synthesises every wave of the
-// asset table into OUTDIR (pct_<id>.png in display-memory orientation, wave_<id>.wav), and
-// optionally composes the mock-up screens into DIR.
+// starbreak-art OUTDIR [--mockups DIR] [--icons DIR]: draws every picture and synthesises every
+// wave of the asset table into OUTDIR (pct_<id>.png in display-memory orientation,
+// wave_<id>.wav), optionally composes the mock-up screens and draws the desktop icons.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,24 +29,25 @@ art::Rendered Placeholder(int w, int h) {
 }
 
 int Usage() {
-    std::fputs("usage: starbreak-art OUTDIR [--mockups DIR]\n       starbreak-art --mockups DIR\n",
-               stderr);
+    std::fputs("usage: starbreak-art [OUTDIR] [--mockups DIR] [--icons DIR]\n", stderr);
     return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, mockDir;
+    std::string outDir, mockDir, iconDir;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--mockups") == 0 && i + 1 < argc)
             mockDir = argv[++i];
+        else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc)
+            iconDir = argv[++i];
         else if (argv[i][0] == '-' || !outDir.empty())
             return Usage();
         else
             outDir = argv[i];
     }
-    if (outDir.empty() && mockDir.empty()) return Usage();
+    if (outDir.empty() && mockDir.empty() && iconDir.empty()) return Usage();
 
     try {
         art::Registry& reg = art::GlobalRegistry();
@@ -113,6 +114,10 @@ int main(int argc, char** argv) {
                              missing.size(), silent.size());
         }
 
+        if (!iconDir.empty() && !art::WriteIcons(iconDir)) {
+            std::fprintf(stderr, "starbreak-art: cannot write the icons to %s\n", iconDir.c_str());
+            return 1;
+        }
         if (!mockDir.empty()) {
             std::filesystem::create_directories(mockDir);
             for (const auto& [name, fn] : art::Mockups()) {

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "art.h"
+#include "graphics/surface.h"
+#include "graphics/transforms.h"
 
 namespace art {
 namespace {
@@ -38,8 +40,8 @@ void MainMenu(Mockup& m) {
         m.Place(e.id, e.x, e.y);
     m.Place(689, 178, 180);
     // The name drawn into the blank bar, centred on display row 390 - 320.
-    int h = m.TextHeight(503, "NONAME");
-    m.Text(503, "NONAME", 203 + 4, 182 + 70 - h / 2);
+    int h = m.TextHeight(503, "COMMANDO");
+    m.Text(503, "COMMANDO", 203 + 4, 182 + 70 - h / 2);
 }
 
 }  // namespace
@@ -112,10 +114,26 @@ static const bool kRegisteredInfo = [] {
         m.Place(351, 0, 53);
         m.Place(693, 150, 285);
     });
-    RegisterMockup("splash_2_logo", [](Mockup& m) {
+    // The logo as the splash shows it: faded in half way, then turning with the game's own
+    // transforms (the last frame as the landscape player sees it).
+    auto logoFrame = [](Mockup& m, double angle, float opacity, bool landscape) {
         m.Upright();
-        m.Place(350, 30, 70);
-    });
+        Image logo = m.Stored(350);
+        CSurface src(logo.px.data(), logo.w, logo.h, logo.w * 2);
+        CSurface dst(m.frame().px.data(), 240, 320, 240 * 2);
+        if (angle == 90) {
+            for (float o = 0.1f; o <= opacity + 0.01f; o += 0.1f)
+                BlitKeyedAlpha(src, dst, 30, 70, Rect{0, 0, 180, 180}, 0, o);
+        } else {
+            RotateLogo(src, dst, Rect{30, 70, 210, 250}, angle);
+        }
+        if (landscape) m.frame() = TurnToLandscape(m.frame());
+    };
+    RegisterMockup("splash_2_logo_fading",
+                   [logoFrame](Mockup& m) { logoFrame(m, 90, 0.5f, false); });
+    RegisterMockup("splash_3_logo_turning",
+                   [logoFrame](Mockup& m) { logoFrame(m, 134, 1, false); });
+    RegisterMockup("splash_4_logo_upright", [logoFrame](Mockup& m) { logoFrame(m, 182, 1, true); });
     RegisterMockup("title", [](Mockup& m) {
         m.Place(583, 0, 0);
         m.Place(584, 201, 217, false);

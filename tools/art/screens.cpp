@@ -43,7 +43,7 @@ void MenuBar(Canvas& c, const std::string& label, bool pressed) {
     if (!pressed) c.Rect(4, 3.5, w - 20, 1, pal::kLabel, 0.35);
     if (label.empty()) {
         // Blank name bar: a dark field where the player's name is drawn in.
-        Inset(c, 6, 3.5, w - 24, h - 7, 4);
+        Inset(c, 3, 3.5, w - 15, h - 7, 4);
         return;
     }
     TextStyle s;
@@ -233,8 +233,8 @@ void ScoresBackground(Canvas& c, Registry& reg) {
     Backdrop(c, reg, 300, 0.6);
     Title(c, "HIGH SCORES", 160, 26);
     Inset(c, 8, 52, 304, 148, 6);
-    // Faint row bands under the five table rows.
-    for (int i = 0; i < 5; ++i) c.Rect(14, 80 + i * 18, 292, 17, Hex(0x202C58), i % 2 ? 0.35 : 0.6);
+    // A rule under the headings of the table.
+    c.Rect(16, 80, 288, 1, pal::kLabel, 0.35);
 }
 
 void NameEntryBackground(Canvas& c, Registry& reg) {

@@ -68,7 +68,7 @@ void QuillmarkLogo(Canvas& c) {
     cairo_pattern_destroy(disc);
     for (double r : {78.0, 71.0}) {
         cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-        cairo_set_line_width(cr, r > 75 ? 4 : 1.5);
+        cairo_set_line_width(cr, r > 75 ? 4 : 2.5);
         c.SetColour(Hex(0xF0C060));
         cairo_stroke(cr);
     }
@@ -113,8 +113,8 @@ void QuillmarkLogo(Canvas& c) {
     }
     TextStyle s;
     s.face = Face::Display;
-    s.size = 22;
-    s.letterSpacing = 2.5;
+    s.size = 24;
+    s.letterSpacing = 2;
     s.fill = Hex(0xF8E0A0);
     s.outline = 1.2;
     s.outlineColour = Hex(0x0A0E38);
@@ -238,6 +238,35 @@ void ValueRow(Canvas& c, Registry& reg, int id, double x, double y, double scale
     c.Text(value, x + r.view.w * scale + 6, y + r.view.h * scale / 2, s);
 }
 
+// A crosshair where the stylus taps.
+void Reticle(Canvas& c, double x, double y) {
+    cairo_t* cr = c.cr();
+    cairo_set_line_width(cr, 1.5);
+    c.SetColour(pal::kBad);
+    cairo_arc(cr, x, y, 7, 0, 2 * kPi);
+    cairo_stroke(cr);
+    for (int k = 0; k < 4; ++k) {
+        double a = k * kPi / 2;
+        cairo_move_to(cr, x + std::cos(a) * 4, y + std::sin(a) * 4);
+        cairo_line_to(cr, x + std::cos(a) * 10, y + std::sin(a) * 10);
+    }
+    cairo_stroke(cr);
+}
+
+void Arrow(Canvas& c, double x0, double x1, double y) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, x0, y);
+    cairo_line_to(cr, x1 - 5, y);
+    cairo_set_line_width(cr, 3);
+    c.SetColour(pal::kLabel);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x1, y);
+    cairo_line_to(cr, x1 - 7, y - 5);
+    cairo_line_to(cr, x1 - 7, y + 5);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
 void DrawHelpPage(Canvas& c, Registry& reg, int page) {
     TextStyle b = Body();
     switch (page) {
@@ -249,8 +278,8 @@ void DrawHelpPage(Canvas& c, Registry& reg, int page) {
                       10, 42, 150, b, 13);
             Paragraph(c, "Your clip holds seven shots. It sits in the lower right corner.", 10, 96,
                       150, b, 13);
-            PaintRendered(c, reg.Get(595), 176, 40);
-            PaintRendered(c, reg.Get(258), 200, 32);
+            PaintRendered(c, reg.Get(596), 176, 36);
+            Reticle(c, 211, 51);
             PaintRendered(c, reg.Get(244), 160, 104);
             break;
         case 2:
@@ -259,12 +288,10 @@ void DrawHelpPage(Canvas& c, Registry& reg, int page) {
                       "When the clip is empty it flashes RELOAD. Tap the clip, or press "
                       "the third button (R on a keyboard), to load seven new rockets.",
                       10, 42, 242, b, 13);
-            PaintRendered(c, reg.Get(251), 20, 96);
-            PaintRendered(c, reg.Get(244), 144, 96);
-            {
-                TextStyle a = Heading(22);
-                c.Text(">", 128, 109, a, Align::Center);
-            }
+            PaintRendered(c, reg.Get(251), 14, 96);
+            Arrow(c, 116, 142, 109);
+            PaintRendered(c, reg.Get(244), 150, 96);
+            Reticle(c, 63, 109);
             break;
         case 3:
             PageFrame(c, "LOOK AROUND", 3);
@@ -276,10 +303,12 @@ void DrawHelpPage(Canvas& c, Registry& reg, int page) {
                 const Image& pano = reg.Shared("panorama", DrawPanorama);
                 PaintImage(c, pano, 11, 80, false, 0, 0.25);
                 cairo_t* cr = c.cr();
-                cairo_rectangle(cr, 11 + 80, 80, 80, 60);
+                // A game starts at the left end.
+                cairo_rectangle(cr, 12, 81, 78, 58);
                 cairo_set_line_width(cr, 2);
                 c.SetColour(pal::kLabel);
                 cairo_stroke(cr);
+                Arrow(c, 96, 126, 110);
             }
             break;
         case 4:
@@ -292,21 +321,21 @@ void DrawHelpPage(Canvas& c, Registry& reg, int page) {
             break;
         case 5:
             PageFrame(c, "ASTEROIDS", 5);
-            PaintRendered(c, reg.Get(610), 8, 34);
-            Paragraph(c, "A burning asteroid is worth one point, but it may also bring:", 66, 40,
-                      188, b, 13);
-            ValueRow(c, reg, 325, 14, 78, 1.0, "30 MORE SECONDS", pal::kGood);
-            ValueRow(c, reg, 326, 14, 100, 1.0, "30 SECONDS LESS", pal::kBad);
-            ValueRow(c, reg, 327, 14, 122, 1.0, "A BONUS WAVE OF PODS", pal::kLabelHot);
+            PaintRendered(c, reg.Get(610), 6, 32);
+            Paragraph(c, "A burning asteroid is worth one point, but it may also bring:", 62, 40,
+                      192, b, 13);
+            ValueRow(c, reg, 325, 14, 66, 0.9, "30 MORE SECONDS", pal::kGood);
+            ValueRow(c, reg, 326, 14, 90, 0.9, "30 SECONDS LESS", pal::kBad);
+            ValueRow(c, reg, 327, 14, 114, 0.9, "A BONUS WAVE OF PODS", pal::kLabelHot);
             break;
         default:
             PageFrame(c, "TIME AND PAUSE", 6);
             Paragraph(c,
-                      "A game lasts three minutes; the clock runs in the top left corner, "
-                      "your score in the top right. Hurry when it turns four seconds!",
+                      "A game lasts three minutes. The clock runs in the top left corner, "
+                      "your score in the top right; beeps warn of the last seconds.",
                       10, 42, 242, b, 13);
-            PaintRendered(c, reg.Get(269), 12, 102);
-            Paragraph(c, "Tap the pause corner for options, high scores and this help.", 48, 110,
+            PaintRendered(c, reg.Get(269), 12, 100);
+            Paragraph(c, "Tap the pause corner for options, high scores and this help.", 48, 108,
                       206, b, 13);
             break;
     }
@@ -431,8 +460,8 @@ ART_MODULE(InfoScreens) {
         b.size = 11;
         double y = 100;
         for (const char* line : {"Made by the Starbreak contributors", "Published by Quillmark",
-                                 "Free software: see the LICENSE file",
-                                 "Fonts: Play and Bebas Neue,", "SIL Open Font License 1.1"}) {
+                                 "Released under the MIT License", "Fonts: Play and Bebas Neue,",
+                                 "SIL Open Font License 1.1"}) {
             c.Text(line, c.w() / 2, y, b, Align::Center);
             y += 16;
         }
