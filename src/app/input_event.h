@@ -75,7 +75,8 @@ void BuildEvent(const platform::Message& msg, HeldInputState& state, InputEvent&
 // The modal source reads the application's state; the application registers it.
 void SetModalInputState(HeldInputState* state);
 // Waits for one message and returns a fresh event; here held keys decide the type over the
-// stylus. A quit message read here is remembered (QuitRequested) instead of being lost.
+// stylus. A quit message read here is remembered (QuitRequested) instead of being lost; a modal
+// loop should end when QuitRequested() turns true, and the main loop then ends too.
 InputEvent NextModalEvent();
 bool QuitRequested();
 void ClearQuitRequest();

@@ -193,3 +193,16 @@ TEST(HeadlessAudio, PullsThroughTheCallbackOnlyWhileOpen) {
     EXPECT_FALSE(b.PullAudio(buffer, sizeof buffer));
     EXPECT_EQ(calls, 1);
 }
+
+TEST(HeadlessQueueDeathTest, ProgramThatIgnoresTheQuitIsStopped) {
+    EXPECT_EXIT(
+        {
+            HeadlessBackend b(0);
+            b.StartTimer(1, 10);
+            b.QuitAt(100);
+            b.quitGraceMs = 1000;
+            Message m;
+            for (;;) b.GetMessage(m);  // a modal loop that never looks at the result
+        },
+        ::testing::ExitedWithCode(1), "still running 1010 ms after the quit");
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/png_file.h"
 #include "platform/view_mapping.h"
@@ -98,7 +99,17 @@ bool HeadlessBackend::GetMessage(Message& msg) {
                 continue;
             }
             msg = item.msg;
+            if (item.quit && !m_quitDelivered) {
+                m_quitDelivered = true;
+                m_quitTick = m_now;
+            }
             return !item.quit;
+        }
+        // A modal loop that ignores the quit would run the virtual clock forever.
+        if (m_quitDelivered && m_now > m_quitTick + quitGraceMs) {
+            std::fprintf(stderr, "starbreak: still running %llu ms after the quit; giving up\n",
+                         static_cast<unsigned long long>(m_now - m_quitTick));
+            std::_Exit(1);
         }
         // The timer only speaks when nothing else waits, and never queues up.
         if (m_timerRunning && m_now >= m_timerDue) {

@@ -74,6 +74,9 @@ class HeadlessBackend : public Backend {
     bool failTimer = false;
     bool failAudio = false;
     bool messageBoxesToStderr = true;
+    // Virtual time the program may run on after it was handed the quit message; beyond it the
+    // process ends with status 1 (a loop that never ends would hang the tests).
+    uint64_t quitGraceMs = 60000;
 
     // ---- Audio: mixes bytes through the program's callback, under the same lock it uses.
     bool AudioOpen() const { return m_audioCallback != nullptr; }
@@ -105,6 +108,8 @@ class HeadlessBackend : public Backend {
     uint32_t m_timerId = 0;
     uint32_t m_timerPeriod = 0;
     uint64_t m_timerDue = 0;
+    bool m_quitDelivered = false;
+    uint64_t m_quitTick = 0;
     std::vector<Box> m_boxes;
     Frame m_frame{};
 
