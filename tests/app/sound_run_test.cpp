@@ -17,11 +17,16 @@ std::string Quoted(const fs::path& path) {
 }
 
 TEST(SoundRun, WindowedGameRunsOnWithoutAnAudioDevice) {
-    // SIGTERM is the desktop's way to close the game; SDL turns it into a quit.
+    // SIGTERM is the desktop's way to close the game; SDL turns it into a quit once it has
+    // started, which it has by the time it reports that there is no sound. 99: it had quit.
+    const fs::path err = TestTempRoot() / "no-audio.err";
     const CommandResult r = RunCommand(
-        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-audio-driver "
-        "timeout --preserve-status -s TERM 2 " +
-        Quoted(BuiltProgram("starbreak")) + " --data-dir " + Quoted(TestTempRoot() / "no-audio"));
+        "(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-audio-driver " +
+        Quoted(BuiltProgram("starbreak")) + " --data-dir " + Quoted(TestTempRoot() / "no-audio") +
+        " 2>" + Quoted(err) + " & pid=$!; for i in $(seq 300); do grep -q 'no sound' " +
+        Quoted(err) +
+        " && break; sleep 0.1; done; sleep 0.3; kill -TERM $pid || exit 99; wait $pid; " +
+        "status=$?; cat " + Quoted(err) + " >&2; exit $status)");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("no sound"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
