@@ -204,6 +204,28 @@ TEST(ArtRules, PaintedControlsLineUpWithTheirBackgrounds) {
     }
 }
 
+double RowDifference(const ArtPicture& a, int ra, const ArtPicture& b, int rb) {
+    double sum = 0;
+    for (int x = 0; x < a.w; ++x) {
+        uint16_t p = a.at(x, ra), q = b.at(x, rb);
+        sum += std::abs((p >> 11) - (q >> 11)) + std::abs(((p >> 5) & 63) - ((q >> 5) & 63)) / 2.0 +
+               std::abs((p & 31) - (q & 31));
+    }
+    return sum / a.w;
+}
+
+TEST(ArtRules, SceneTilesJoinWithoutSeams) {
+    // World rows run 148, 147, 146 from the top: the last row of one tile meets the first of the
+    // next, and the step there must look like any step inside a tile.
+    ArtPicture t146 = LoadArtPicture(146), t147 = LoadArtPicture(147), t148 = LoadArtPicture(148);
+    for (auto [upper, lower] : {std::pair{&t148, &t147}, std::pair{&t147, &t146}}) {
+        double seam = RowDifference(*upper, 319, *lower, 0);
+        double inside =
+            (RowDifference(*upper, 318, *upper, 319) + RowDifference(*lower, 0, *lower, 1)) / 2;
+        EXPECT_LT(seam, inside * 1.5 + 1.0);
+    }
+}
+
 size_t Ink(int id) {
     ArtPicture p = LoadArtPicture(id);
     size_t n = 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "art.h"
+#include "draw_kit.h"
 
 namespace art {
 
@@ -182,6 +183,26 @@ Image DrawPanorama() {
         c.Glow(f.x, kGroundY - 10, f.radius * 1.2, Hex(0xFF8020), 0.22);
     }
 
+    // Searchlights of the last defenders sweep the sky.
+    for (auto [x, angle] :
+         {std::pair{130.0, -0.35}, std::pair{455.0, 0.3}, std::pair{905.0, -0.2}}) {
+        cairo_save(cr);
+        cairo_translate(cr, x, kGroundY - 6);
+        cairo_rotate(cr, angle);
+        cairo_move_to(cr, -2, 0);
+        cairo_line_to(cr, -16, -kGroundY * 1.1);
+        cairo_line_to(cr, 16, -kGroundY * 1.1);
+        cairo_line_to(cr, 2, 0);
+        cairo_close_path(cr);
+        cairo_pattern_t* beam = cairo_pattern_create_linear(0, 0, 0, -kGroundY * 1.1);
+        cairo_pattern_add_color_stop_rgba(beam, 0, 0.75, 0.85, 1.0, 0.22);
+        cairo_pattern_add_color_stop_rgba(beam, 1, 0.75, 0.85, 1.0, 0.0);
+        cairo_set_source(cr, beam);
+        cairo_fill(cr);
+        cairo_pattern_destroy(beam);
+        cairo_restore(cr);
+    }
+
     // Far mountains, then the far ruined city, then the near rubble.
     {
         cairo_move_to(cr, 0, kGroundY);
@@ -227,6 +248,48 @@ Image DrawPanorama() {
                    lit < 0.2 ? Hex(0x604040) : Hex(0x302038), 0.7);
         }
         c.Rect(0, kGroundY, kPanoramaW, 1, Hex(0x70402C), 0.8);
+        // Craters with rims caught by the fire light.
+        for (int i = 0; i < 6; ++i) {
+            double x = 60 + i * 160 + Canvas::Noise(51, i) * 70;
+            double y = kGroundY + 14 + Canvas::Noise(52, i) * 16;
+            double w = 8 + Canvas::Noise(53, i) * 14;
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, 1.0, 0.28);
+            cairo_arc(cr, 0, 0, w, 0, 2 * kPi);
+            cairo_restore(cr);
+            c.SetColour(Hex(0x05030A), 0.55);
+            cairo_fill(cr);
+            cairo_save(cr);
+            cairo_translate(cr, x, y + 0.6);
+            cairo_scale(cr, 1.0, 0.28);
+            cairo_arc(cr, 0, 0, w, 0.1, kPi - 0.1);
+            cairo_restore(cr);
+            cairo_set_line_width(cr, 1);
+            c.SetColour(Hex(0x805038), 0.5);
+            cairo_stroke(cr);
+        }
+        // Heaps of rubble along the ground line.
+        for (int i = 0; i < 26; ++i) {
+            double x = Canvas::Noise(61, i) * kPanoramaW;
+            double w = 8 + Canvas::Noise(62, i) * 20, hgt = 3 + Canvas::Noise(63, i) * 6;
+            cairo_move_to(cr, x - w / 2, kGroundY + 2);
+            for (int k = 1; k < 6; ++k)
+                cairo_line_to(
+                    cr, x - w / 2 + w * k / 6.0,
+                    kGroundY + 1 -
+                        hgt * std::sin(kPi * k / 6.0) * (0.6 + 0.5 * Canvas::Noise(64 + k, i)));
+            cairo_line_to(cr, x + w / 2, kGroundY + 2);
+            cairo_close_path(cr);
+            c.SetColour(Hex(0x140C18));
+            cairo_fill(cr);
+        }
+        // Small fires burning out on the plain.
+        for (int i = 0; i < 6; ++i) {
+            double x = 70 + i * 160 + Canvas::Noise(71, i) * 60;
+            double y = kGroundY + 10 + Canvas::Noise(72, i) * 14;
+            FireBed(c, x - 4, x + 4, y, 7 + Canvas::Noise(73, i) * 5, uint32_t(80 + i), 0.9);
+        }
     }
     return QuantiseOpaque(c);
 }
