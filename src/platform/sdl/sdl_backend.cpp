@@ -91,6 +91,7 @@ bool SdlBackend::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_APP_NAME, "Starbreak");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Starbreak");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // a pass must never wait for the display
     // Touches arrive as finger events; SDL must not also turn mouse clicks into touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
