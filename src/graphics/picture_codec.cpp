@@ -80,6 +80,32 @@ constexpr size_t kCopySlack = 32;
 // 8-byte copies from that far back repeat the pattern without reading unwritten bytes.
 constexpr uint8_t kPatternStep[8] = {0, 8, 8, 9, 8, 10, 12, 14};
 
+// Tokens decoded from one 8-byte read of the stream: 3 x 15 bits fit in the 57 it always gives.
+constexpr int kTokensPerRead = 3;
+
+// A match at least a window past the picture's start and with 32 bytes of room after it. Every
+// copy moves whole 8- or 16-byte pieces; what lands past the match is overwritten by the tokens
+// that follow (or blacked out at the end).
+inline void CopyMatchFast(uint8_t* dst, size_t distance, size_t length) {
+    const uint8_t* src = dst - distance;
+    if (distance >= 16) {
+        std::memcpy(dst, src, 16);
+        std::memcpy(dst + 16, src + 16, 16);
+    } else if (distance >= 8) {
+        for (size_t k = 0; k < 32; k += 8) std::memcpy(dst + k, src + k, 8);
+    } else {
+        // Runs of one pixel or a few bytes: spell the first 8 bytes out from the pattern, then
+        // copy 8 at a time from a whole number of periods back.
+        uint8_t pattern[8];
+        for (size_t k = 0, j = 0; k < 8; ++k, j = j + 1 == distance ? 0 : j + 1) {
+            pattern[k] = src[j];
+        }
+        std::memcpy(dst, pattern, 8);
+        const size_t step = kPatternStep[distance];
+        for (size_t k = 8; k < length; k += 8) std::memcpy(dst + k, dst + k - step, 8);
+    }
+}
+
 void RunTokens(DecodeState& s) {
     // Locals, so stores into the picture cannot be taken to change the reader's state.
     const uint8_t* const bytes = s.source.bytes;
@@ -87,22 +113,34 @@ void RunTokens(DecodeState& s) {
     const size_t stopBit = s.stopBit;
     uint8_t* const out = s.out;
     const size_t capacity = s.capacity;
-    const size_t fastEnd =
-        capacity > kMaxMatch + kCopySlack ? capacity - kMaxMatch - kCopySlack : 0;
-    const size_t fastBytes = size >= 8 ? size - 8 : 0;
+    const size_t roomNeeded = kTokensPerRead * kMaxMatch + kCopySlack;
     const BitSource source{bytes, size};
     size_t pos = s.pos;
     size_t bitPos = s.bitPos;
 
     while (bitPos < stopBit && pos < capacity) {
-        uint32_t bits;
-        if ((bitPos >> 3) <= fastBytes && size >= 8) {
+        if ((bitPos >> 3) + 8 <= size && pos >= kWindowSize && capacity - pos >= roomNeeded) {
             uint64_t v;
             std::memcpy(&v, bytes + (bitPos >> 3), 8);
-            bits = static_cast<uint32_t>((__builtin_bswap64(v) << (bitPos & 7)) >> 48);
-        } else {
-            bits = source.Peek16(bitPos);
+            v = __builtin_bswap64(v) << (bitPos & 7);
+            for (int t = 0; t < kTokensPerRead; ++t) {
+                const uint32_t bits = static_cast<uint32_t>(v >> 48);
+                if (bits & 0x8000) {
+                    out[pos++] = static_cast<uint8_t>(bits >> 7);
+                    v <<= 9;
+                    bitPos += 9;
+                } else {
+                    const size_t length = ((bits >> 10) & 31) + 1;
+                    CopyMatchFast(out + pos, kWindowSize - ((bits >> 1) & 511), length);
+                    pos += length;
+                    v <<= 15;
+                    bitPos += 15;
+                }
+                if (bitPos >= stopBit) break;
+            }
+            continue;
         }
+        const uint32_t bits = source.Peek16(bitPos);
         if (bits & 0x8000) {
             out[pos++] = static_cast<uint8_t>(bits >> 7);
             bitPos += 9;
@@ -111,33 +149,9 @@ void RunTokens(DecodeState& s) {
         bitPos += 15;
         size_t length = ((bits >> 10) & 31) + 1;
         const size_t distance = kWindowSize - ((bits >> 1) & 511);
-        if (pos >= 16 && pos >= distance && pos < fastEnd) {
-            // Far from the buffer's end every copy moves a whole 32 bytes; what lands past the
-            // match is overwritten by the tokens that follow (or blacked out at the end).
-            uint8_t* dst = out + pos;
-            const uint8_t* src = dst - distance;
-            if (distance >= 16) {
-                std::memcpy(dst, src, 16);
-                std::memcpy(dst + 16, src + 16, 16);
-            } else if (distance >= 8) {
-                for (size_t k = 0; k < 32; k += 8) std::memcpy(dst + k, src + k, 8);
-            } else {
-                // Runs of one pixel or a few bytes: spell the first 8 bytes out from the
-                // pattern, then copy 8 at a time from a whole number of periods back.
-                uint8_t pattern[8];
-                for (size_t k = 0, j = 0; k < 8; ++k, j = j + 1 == distance ? 0 : j + 1) {
-                    pattern[k] = src[j];
-                }
-                std::memcpy(dst, pattern, 8);
-                const size_t step = kPatternStep[distance];
-                for (size_t k = 8; k < length; k += 8) std::memcpy(dst + k, dst + k - step, 8);
-            }
-            pos += length;
-        } else {
-            if (length > capacity - pos) length = capacity - pos;
-            CopyMatchExact(out, pos, distance, length);
-            pos += length;
-        }
+        if (length > capacity - pos) length = capacity - pos;
+        CopyMatchExact(out, pos, distance, length);
+        pos += length;
     }
     s.pos = pos;
     s.bitPos = bitPos;
