@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <random>
+#include <sstream>
 
 #include "platform/png_file.h"
 #include "test_support.h"
@@ -49,6 +50,38 @@ TEST(HeadlessRun, ExampleScriptWritesItsScreenshotsAndStatdump) {
         EXPECT_EQ(image.height, 240);
     }
     EXPECT_EQ(Read(stats), "screen 12\n");
+}
+
+// Every example in tests/scripts runs, writes the screenshots it names and, where a NAME.stats
+// file sits beside it, ends in that state.
+TEST(HeadlessRun, EveryExampleScriptRuns) {
+    const fs::path dir = fs::path(std::getenv("STARBREAK_SOURCE_DIR")) / "tests/scripts";
+    int scripts = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".txt") continue;
+        ++scripts;
+        const std::string name = entry.path().stem().string();
+        const fs::path shots = TestTempRoot() / ("examples-" + name);
+        const fs::path stats = TestTempRoot() / (name + ".stats");
+        const CommandResult r = RunCommand(
+            Starbreak("--headless --mute --script '" + entry.path().string() + "' --screenshots '" +
+                      shots.string() + "' --statdump '" + stats.string() + "' --data-dir '" +
+                      (TestTempRoot() / ("data-" + name)).string() + "'"));
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        std::istringstream lines(Read(entry.path()));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line.substr(0, line.find('#')));
+            std::string verb, shot;
+            if (words >> verb >> shot && verb == "screenshot") {
+                EXPECT_TRUE(fs::exists(shots / (shot + ".png"))) << name << ": " << shot;
+            }
+        }
+        const fs::path expected = fs::path(entry.path()).replace_extension(".stats");
+        if (fs::exists(expected)) {
+            EXPECT_EQ(Read(stats), Read(expected)) << name;
+        }
+    }
+    EXPECT_GE(scripts, 2);
 }
 
 TEST(HeadlessRun, ThreeMinutesOfVirtualTimeEndCleanly) {
