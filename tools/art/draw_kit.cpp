@@ -76,47 +76,65 @@ void SmokeColumn(Canvas& c, double x, double y, double width, double height, dou
 void Explosion(Canvas& c, double cx, double cy, double t, double r, uint32_t seed,
                bool withDebris) {
     cairo_t* cr = c.cr();
-    // Growth is fast at first, fading sets in after the middle.
-    double grow = 0.35 + 0.65 * std::sqrt(t);
-    double fade = t < 0.5 ? 1.0 : 1.0 - (t - 0.5) / 0.5 * 0.85;
-    double R = r * grow;
-    if (t < 0.2) c.Glow(cx, cy, R * 1.6, Hex(0xFFFFE0), 0.9);
-    // Smoke ring behind, darkening with time.
-    Rgb smoke = Mix(Hex(0x806050), Hex(0x302830), t);
-    for (int i = 0; i < 9; ++i) {
-        double a = i / 9.0 * 2 * kPi + Canvas::Noise(seed, i);
-        double d = R * (0.45 + 0.35 * Canvas::Noise(seed + 1, i));
-        double pr = R * (0.35 + 0.2 * Canvas::Noise(seed + 2, i));
-        cairo_arc(cr, cx + std::cos(a) * d, cy + std::sin(a) * d * 0.85, pr, 0, 2 * kPi);
-        c.SetColour(smoke, 0.85 * fade * std::min(1.0, t * 4 + 0.2));
-        cairo_fill(cr);
+    // A bright fireball that swells at once, then burns down into drifting smoke.
+    double R = r * (0.45 + 0.55 * std::sqrt(t));
+    double heat = std::max(0.0, 1.0 - t * 1.25);
+    // Smoke: appears after the flash and darkens and thins as the blast dies.
+    if (t > 0.15) {
+        double sa = std::min(1.0, (t - 0.15) * 3.0) * (t > 0.75 ? 1.0 - (t - 0.75) * 3.4 : 1.0);
+        Rgb smoke = Mix(Hex(0x907060), Hex(0x686070), t);
+        for (int i = 0; i < 9; ++i) {
+            double a = i / 9.0 * 2 * kPi + Canvas::Noise(seed, i);
+            double d = R * (0.5 + 0.4 * Canvas::Noise(seed + 1, i));
+            double pr =
+                R * (0.3 + 0.22 * Canvas::Noise(seed + 2, i)) * (t > 0.7 ? 1.6 - t : 0.9 + t * 0.2);
+            if (t > 0.8 && Canvas::Noise(seed + 9, i) < (t - 0.8) * 3) continue;
+            double bx = cx + std::cos(a) * d, by = cy + std::sin(a) * d * 0.85 - t * r * 0.2;
+            cairo_pattern_t* p =
+                cairo_pattern_create_radial(bx - pr * 0.3, by - pr * 0.3, 0, bx, by, pr);
+            Rgb hi = Mix(smoke, Hex(0xFFC080), heat * 0.5);
+            cairo_pattern_add_color_stop_rgba(p, 0, hi.r, hi.g, hi.b, sa);
+            cairo_pattern_add_color_stop_rgba(p, 0.8, smoke.r, smoke.g, smoke.b, sa * 0.9);
+            cairo_pattern_add_color_stop_rgba(p, 1, smoke.r, smoke.g, smoke.b, 0);
+            cairo_arc(cr, bx, by, pr, 0, 2 * kPi);
+            cairo_set_source(cr, p);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+        }
     }
-    // Fire blobs, hotter in the middle; they shrink as the blast burns out.
-    double heat = 1.0 - t;
-    for (int i = 0; i < 12; ++i) {
-        double a = i / 12.0 * 2 * kPi + Canvas::Noise(seed + 3, i) * 1.5;
-        double d = R * 0.5 * Canvas::Noise(seed + 4, i);
-        double pr = R * (0.3 + 0.25 * Canvas::Noise(seed + 5, i)) * (0.5 + 0.5 * heat);
-        double bx = cx + std::cos(a) * d, by = cy + std::sin(a) * d;
-        cairo_pattern_t* p = cairo_pattern_create_radial(bx, by, 0, bx, by, pr);
-        Rgb core = Mix(pal::kFireCore, pal::kFire, t);
-        Rgb edge = Mix(pal::kFire, pal::kFireDeep, std::min(1.0, t * 1.5));
-        cairo_pattern_add_color_stop_rgba(p, 0, core.r, core.g, core.b, fade);
-        cairo_pattern_add_color_stop_rgba(p, 0.6, edge.r, edge.g, edge.b, fade);
-        cairo_pattern_add_color_stop_rgba(p, 1, edge.r, edge.g, edge.b, 0);
-        cairo_arc(cr, bx, by, pr, 0, 2 * kPi);
+    // Fireball core.
+    if (heat > 0) {
+        double fr = R * (0.55 + 0.5 * heat);
+        cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, fr);
+        Rgb core = Mix(pal::kFire, Hex(0xFFFFF0), heat);
+        Rgb mid = Mix(pal::kFireDeep, pal::kFireCore, heat);
+        cairo_pattern_add_color_stop_rgba(p, 0, core.r, core.g, core.b, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.45, mid.r, mid.g, mid.b, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.8, pal::kFire.r, pal::kFire.g, pal::kFire.b,
+                                          0.85 * heat + 0.15);
+        cairo_pattern_add_color_stop_rgba(p, 1, pal::kFireDeep.r, pal::kFireDeep.g,
+                                          pal::kFireDeep.b, 0);
+        cairo_arc(cr, cx, cy, fr, 0, 2 * kPi);
         cairo_set_source(cr, p);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
     }
-    if (t < 0.45) c.Glow(cx, cy, R * 0.5, pal::kFireCore, 0.9 * (1 - t * 2));
+    // Tongues of flame licking out of the ball, fewer and redder as it dies.
+    int tongues = int(8 * (1 - t * 0.8));
+    for (int i = 0; i < tongues; ++i) {
+        double a = i * 2 * kPi / std::max(1, tongues) + Canvas::Noise(seed + 3, i) * 0.8;
+        double len = R * (0.6 + 0.6 * Canvas::Noise(seed + 4, i)) * (1 - t * 0.5);
+        Flame(c, cx + std::cos(a) * R * 0.25, cy + std::sin(a) * R * 0.25, a, len,
+              R * 0.45 * (1 - t * 0.4), seed * 17 + i, 1.0 - t * 0.6);
+    }
     if (withDebris) {
         for (int i = 0; i < 10; ++i) {
             double a = Canvas::Noise(seed + 6, i) * 2 * kPi;
-            double d = R * (0.6 + 0.9 * t) * (0.7 + 0.5 * Canvas::Noise(seed + 7, i));
+            double d = R * (0.7 + 1.0 * t) * (0.7 + 0.5 * Canvas::Noise(seed + 7, i));
             double dx = cx + std::cos(a) * d, dy = cy + std::sin(a) * d + t * t * r * 0.4;
-            double s = 1.2 + Canvas::Noise(seed + 8, i) * 1.6;
-            c.Rect(dx - s / 2, dy - s / 2, s, s, t < 0.6 ? pal::kFireCore : Hex(0xA04020), fade);
+            double sz = 1.2 + Canvas::Noise(seed + 8, i) * 1.6;
+            c.Rect(dx - sz / 2, dy - sz / 2, sz, sz, t < 0.6 ? pal::kFireCore : Hex(0xA04020),
+                   1.0 - t * 0.6);
         }
     }
 }

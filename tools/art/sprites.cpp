@@ -307,13 +307,24 @@ ART_MODULE(GameSprites) {
 
     reg.Keyed(
         663, [](Canvas& c) { AlienHead(c, 0, 0, 0.6); }, kMatte);
-    FrameSet(reg, 664, 6, [](Canvas& c, int f, int n) {
-        double t = f / double(n - 1);
-        if (f < 3) {
-            AlienHead(c, f * 1.5, (f + 1) / 3.0, 1.0);
-            if (f == 0) c.Glow(40, 34, 30, Hex(0xFFFFFF), 0.7);
+    // The alien hit: a flash, the skull cracks and swells, then it bursts into green slime.
+    FrameSet(reg, 664, 6, [](Canvas& c, int f, int) {
+        if (f < 2) {
+            cairo_save(c.cr());
+            double k = 1.0 + f * 0.06;
+            cairo_translate(c.cr(), 40 * (1 - k), 40 * (1 - k));
+            cairo_scale(c.cr(), k, k);
+            AlienHead(c, 0, 0.5 + f * 0.5, 1.0);
+            cairo_restore(c.cr());
+            if (f == 0)
+                c.Glow(40, 30, 28, Hex(0xFFFFF0), 0.75);
+            else
+                c.Glow(40, 20, 18, Hex(0xE0FF80), 0.8);
+            return;
         }
-        GreenSplat(c, 40, 36, t, 34, 700 + f);
+        double t = (f - 2) / 3.0;
+        GreenSplat(c, 40, 36, 0.15 + t * 0.85, 34, 700 + f);
+        if (f == 2) c.Glow(40, 34, 22, Hex(0xE0FFA0), 0.9);
     });
 
     // Explosions, placed where the game puts them relative to the destroyed ship.
