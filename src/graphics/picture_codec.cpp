@@ -93,9 +93,24 @@ inline void CopyMatchFast(uint8_t* dst, size_t distance, size_t length) {
         std::memcpy(dst + 16, src + 16, 16);
     } else if (distance >= 8) {
         for (size_t k = 0; k < 32; k += 8) std::memcpy(dst + k, src + k, 8);
+    } else if (distance == 1 || distance == 2 || distance == 4) {
+        // A repeated byte, pixel or pixel pair: the pattern fills a register, no reloads.
+        uint64_t pattern;
+        if (distance == 1) {
+            pattern = src[0] * 0x0101010101010101ull;
+        } else if (distance == 2) {
+            uint16_t unit;
+            std::memcpy(&unit, src, 2);
+            pattern = unit * 0x0001000100010001ull;
+        } else {
+            uint32_t unit;
+            std::memcpy(&unit, src, 4);
+            pattern = unit * 0x0000000100000001ull;
+        }
+        for (size_t k = 0; k < length; k += 8) std::memcpy(dst + k, &pattern, 8);
     } else {
-        // Runs of one pixel or a few bytes: spell the first 8 bytes out from the pattern, then
-        // copy 8 at a time from a whole number of periods back.
+        // Other short periods: spell the first 8 bytes out from the pattern, then copy 8 at a
+        // time from a whole number of periods back.
         uint8_t pattern[8];
         for (size_t k = 0, j = 0; k < 8; ++k, j = j + 1 == distance ? 0 : j + 1) {
             pattern[k] = src[j];
