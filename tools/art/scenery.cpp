@@ -202,58 +202,82 @@ void Pipe(Canvas& c) {
 
 void BigBurningPipe(Canvas& c) {
     cairo_t* cr = c.cr();
-    // A broken pipeline rearing out of the ground; gas burns at the torn end.
+    // A broken trunk pipeline rearing out of the ground; gas burns at the torn end.
+    auto spine = [&] {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 862, kGroundY + 6);
+        cairo_curve_to(cr, 860, 150, 840, 122, 806, 112);
+    };
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_move_to(cr, 866, kGroundY + 4);
-    cairo_curve_to(cr, 862, 140, 830, 110, 800, 104);
-    cairo_set_line_width(cr, 16);
-    c.SetColour(Hex(0x140E20));
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 10);
-    c.SetColour(Hex(0x2C2238));
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 3);
-    c.SetColour(Hex(0x5C3830));
+    spine();
+    cairo_set_line_width(cr, 22);
+    c.SetColour(Hex(0x0C0818));
     cairo_stroke(cr);
-    // Flanges.
-    for (double t : {0.3, 0.65}) {
-        double x = 866 + (800 - 866) * t, y = kGroundY + (104 - kGroundY) * t;
+    spine();
+    cairo_set_line_width(cr, 18);
+    c.SetColour(Hex(0x241C30));
+    cairo_stroke(cr);
+    // Fire light along the upper side of the pipe.
+    cairo_save(cr);
+    cairo_translate(cr, -3, -5);
+    spine();
+    cairo_restore(cr);
+    cairo_set_line_width(cr, 4);
+    c.SetColour(Hex(0x8C4C30), 0.8);
+    cairo_stroke(cr);
+    // Bands along the pipe.
+    for (double t : {0.15, 0.38, 0.6, 0.8}) {
+        double u = 1 - t;
+        double x = u * u * u * 862 + 3 * u * u * t * 860 + 3 * u * t * t * 840 + t * t * t * 806;
+        double y = u * u * u * (kGroundY + 6) + 3 * u * u * t * 150 + 3 * u * t * t * 122 +
+                   t * t * t * 112;
         cairo_save(cr);
         cairo_translate(cr, x, y);
-        cairo_rotate(cr, -0.9 + t);
-        cairo_rectangle(cr, -2, -10, 4, 20);
+        cairo_rotate(cr, -0.35 - t * 1.0);
+        cairo_rectangle(cr, -12, -2, 24, 4);
         cairo_restore(cr);
         c.SetColour(Hex(0x3C3048));
         cairo_fill(cr);
     }
-    // Torn end, venting a flare.
-    cairo_save(cr);
-    cairo_translate(cr, 800, 104);
-    cairo_scale(cr, 0.5, 1);
-    cairo_arc(cr, 0, 0, 8, 0, 2 * kPi);
-    cairo_restore(cr);
-    c.SetColour(Hex(0x601808));
-    cairo_fill(cr);
-    c.Glow(796, 100, 34, pal::kFire, 0.45);
-    for (int i = 0; i < 4; ++i)
-        Flame(c, 800, 104, -kPi * 0.62 - i * 0.12, 50 - i * 8, 16 - i * 2, 90 + i);
-    // Support trestle and a second, low pipe with a small fire.
+    // Support trestle.
     cairo_set_line_width(cr, 1.5);
     c.SetColour(kSteel);
-    cairo_move_to(cr, 812, kGroundY);
-    cairo_line_to(cr, 820, 122);
-    cairo_line_to(cr, 828, kGroundY);
+    cairo_move_to(cr, 814, kGroundY);
+    cairo_line_to(cr, 826, 128);
+    cairo_line_to(cr, 838, kGroundY);
+    cairo_move_to(cr, 818, 176);
+    cairo_line_to(cr, 834, 176);
+    cairo_move_to(cr, 822, 150);
+    cairo_line_to(cr, 830, 150);
     cairo_stroke(cr);
-    cairo_rectangle(cr, 762, 186, 84, 8);
+    // The torn mouth, glowing inside.
+    cairo_save(cr);
+    cairo_translate(cr, 804, 112);
+    cairo_rotate(cr, 0.3);
+    cairo_scale(cr, 0.45, 1);
+    cairo_arc(cr, 0, 0, 10, 0, 2 * kPi);
+    cairo_restore(cr);
+    c.SetColour(Hex(0xFF8020));
+    cairo_fill(cr);
+    // A roaring fan of flame.
+    c.Glow(796, 96, 44, pal::kFire, 0.5);
+    for (int i = 0; i < 7; ++i) {
+        double dir = -kPi * 0.78 + i * 0.13 + (Canvas::Noise(90, i) - 0.5) * 0.1;
+        double len = 40 + 24 * std::sin(kPi * (i + 0.5) / 7) + Canvas::Noise(91, i) * 10;
+        Flame(c, 804, 110, dir, len, 18 - std::abs(i - 3) * 2, 90 + i);
+    }
+    // A low feeder pipe with a smaller fire.
+    cairo_rectangle(cr, 762, 186, 84, 9);
     c.SetColour(Hex(0x201830));
     cairo_fill(cr);
     c.Rect(762, 186, 84, 1.5, kSteelLit);
-    FireBed(c, 770, 790, 186, 14, 95);
+    for (double x = 770; x < 846; x += 14) c.Rect(x, 186, 2, 9, Hex(0x100C18));
+    FireBed(c, 768, 792, 186, 16, 95);
 }
 
 void BigBurningPipeSmoke(Canvas& c) {
-    SmokeColumn(c, 790, 66, 18, 36, 16, 101, pal::kSmoke, 0.95);
-    SmokeColumn(c, 780, 176, 8, 20, 6, 102, pal::kSmoke, 0.85);
+    SmokeColumn(c, 788, 84, 16, 24, 12, 101, pal::kSmoke, 0.95);
+    SmokeColumn(c, 778, 172, 9, 26, 8, 102, pal::kSmoke, 0.85);
 }
 
 }  // namespace
