@@ -11,6 +11,7 @@
 
 #include "art_files.h"
 #include "graphics/font.h"
+#include "graphics/picture.h"
 #include "platform/resource_pack.h"
 #include "test_support.h"
 
@@ -79,7 +80,7 @@ TEST(ArtRules, LogoAndDialogKeys) {
         for (int x = 2; x < panel.w - 2; ++x) ASSERT_NE(panel.at(x, y), key) << x << "," << y;
 }
 
-class StripFont : public ::testing::TestWithParam<int> {
+class PackedArt : public ::testing::TestWithParam<int> {
   protected:
     static void SetUpTestSuite() {
         std::string error;
@@ -92,7 +93,7 @@ class StripFont : public ::testing::TestWithParam<int> {
     static void TearDownTestSuite() { platform::InstallResourcePack(nullptr); }
 };
 
-TEST_P(StripFont, LoadsFortyFourGlyphsWithTabularDigits) {
+TEST_P(PackedArt, LoadsFortyFourGlyphsWithTabularDigits) {
     CFont font;
     font.Load(uint32_t(GetParam()), 22, 662, 48);
     ASSERT_NE(font.m_strip, nullptr);
@@ -117,7 +118,32 @@ TEST_P(StripFont, LoadsFortyFourGlyphsWithTabularDigits) {
     EXPECT_EQ(font.Glyph(uint8_t('a' - 48)).start, font.m_glyphs[43].start);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strips, StripFont, ::testing::Values(255, 503));
+INSTANTIATE_TEST_SUITE_P(Strips, PackedArt, ::testing::Values(255, 503));
+
+// The menu strip writes the player's name into a 138-row bar with margins: eight letters of
+// average width must fit.
+TEST_F(PackedArt, EightLettersFitTheNameBar) {
+    CFont font;
+    font.Load(503, 22, 662, 48);
+    int letters = 0;
+    for (int g = 17; g < 43; ++g) letters += font.m_glyphs[g].height;
+    EXPECT_LE(letters * 8 / 26, 130);
+}
+
+// What the game decodes from the pack is what the generator drew, pixel for pixel.
+TEST_F(PackedArt, PackedPicturesDecodeToTheDrawnPixels) {
+    for (const AssetRow& r : AssetRows()) {
+        if (r.type != "PCT") continue;
+        SCOPED_TRACE("picture " + std::to_string(r.id));
+        ArtPicture drawn = LoadArtPicture(r.id);
+        CPicture pic;
+        pic.Load(uint32_t(r.id), int32_t(r.a), int32_t(r.b));
+        int wrong = 0;
+        for (int y = 0; y < drawn.h; ++y)
+            for (int x = 0; x < drawn.w; ++x) wrong += pic.Pixel(x, y) != drawn.at(x, y);
+        EXPECT_EQ(wrong, 0);
+    }
+}
 
 TEST(ArtRules, StripLayoutBeforeLoading) {
     for (int id : {255, 503}) {
