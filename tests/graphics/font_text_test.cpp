@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <numeric>
+#include <string>
 
 #include "graphics/font.h"
 #include "graphics/layered_scene.h"
 #include "graphics/renderer.h"
 #include "graphics/text_sprite.h"
 #include "graphics_fixture.h"
+#include "platform/resource_pack.h"
 
 namespace {
 
@@ -162,6 +165,32 @@ TEST_F(TextSpriteTest, SetTextAndMarkMarksTheSpriteChanged) {
     text.SetTextAndMark(u"9", scene);
     EXPECT_EQ(scene.m_lowestChangedLayer, 7);
     scene.RemoveSprite(text.Sprite());
+}
+
+}  // namespace
+
+namespace {
+
+// The generated pack's glyph strips must follow the layout the font reads.
+TEST_F(GraphicsTest, GeneratedGlyphStripsHoldFortyFourGlyphs) {
+    const char* path = std::getenv("STARBREAK_PACK");
+    ASSERT_NE(path, nullptr);
+    std::string error;
+    auto pack = platform::ResourcePack::FromFile(path, error);
+    ASSERT_NE(pack, nullptr) << error;
+    platform::InstallResourcePack(std::move(pack));
+    for (uint32_t id : {255u, 503u}) {
+        SCOPED_TRACE(id);
+        CPicture raw;
+        raw.Load(id, 22, kStripHeight);
+        const uint16_t marker = raw.Pixel(0, kStripHeight - 2);
+        CFont font;
+        font.Load(id, 22, kStripHeight, 48);
+        EXPECT_EQ(font.m_lastGlyph, 43);
+        EXPECT_EQ(font.m_glyphs[0].start, 0);
+        for (int g = 0; g < 44; ++g) EXPECT_GT(font.m_glyphs[g].height, 0) << "glyph " << g;
+        for (int y = 1; y < kStripHeight - 1; ++y) ASSERT_NE(font.m_strip->Pixel(0, y), marker);
+    }
 }
 
 }  // namespace
