@@ -354,7 +354,10 @@ static double Threshold(int x, int y, bool dither) {
     return dither ? (kBayer[y & 3][x & 3] + 0.5) / 16.0 : 0.5;
 }
 
-Image QuantiseOpaque(Canvas& c, bool dither) {
+// Composites every pixel over the matte (black for opaque pictures) and dithers it; with a
+// key, pixels below the alpha threshold become exactly the key and no other pixel may equal it.
+static Image Quantise(Canvas& c, bool keyed, uint16_t key, Rgb matte, double alphaThreshold,
+                      bool dither) {
     cairo_surface_flush(c.surface());
     const unsigned char* data = cairo_image_surface_get_data(c.surface());
     int stride = cairo_image_surface_get_stride(c.surface());
@@ -362,37 +365,50 @@ Image QuantiseOpaque(Canvas& c, bool dither) {
     for (int y = 0; y < c.h(); ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
         for (int x = 0; x < c.w(); ++x) {
-            uint32_t p = row[x];  // premultiplied over black is the channel value itself
-            out.at(x, y) = Pack((p >> 16) & 255, (p >> 8) & 255, p & 255, Threshold(x, y, dither));
+            uint32_t p = row[x];  // premultiplied: over black the channel value is the colour
+            double a = ((p >> 24) & 255) / 255.0;
+            if (keyed && a < alphaThreshold) {
+                out.at(x, y) = key;
+                continue;
+            }
+            double inv = (1 - a) * 255;
+            uint16_t q = Pack(((p >> 16) & 255) + matte.r * inv, ((p >> 8) & 255) + matte.g * inv,
+                              (p & 255) + matte.b * inv, Threshold(x, y, dither));
+            if (keyed && q == key) q ^= 1;
+            out.at(x, y) = q;
         }
     }
     return out;
 }
 
+Image QuantiseOpaque(Canvas& c, bool dither) {
+    return Quantise(c, false, 0, Rgb{}, 0, dither);
+}
+
 Image QuantiseKeyed(Canvas& c, uint16_t key, Rgb matte, double alphaThreshold, bool dither) {
-    cairo_surface_flush(c.surface());
-    const unsigned char* data = cairo_image_surface_get_data(c.surface());
-    int stride = cairo_image_surface_get_stride(c.surface());
-    Image out(c.w(), c.h());
-    for (int y = 0; y < c.h(); ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-        for (int x = 0; x < c.w(); ++x) {
-            uint32_t p = row[x];
-            double a = ((p >> 24) & 255) / 255.0;
-            if (a < alphaThreshold) {
-                out.at(x, y) = key;
+    return Quantise(c, true, key, matte, alphaThreshold, dither);
+}
+
+cairo_surface_t* ImageSurface(const Image& img, bool keyed, uint16_t key, cairo_format_t format) {
+    cairo_surface_t* s = cairo_image_surface_create(format, img.w, img.h);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int j = 0; j < img.h; ++j) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(j) * stride);
+        for (int i = 0; i < img.w; ++i) {
+            uint16_t p = img.at(i, j);
+            if (keyed && p == key) {
+                row[i] = 0;
                 continue;
             }
-            double inv = (1 - a) * 255;
-            double r = ((p >> 16) & 255) + matte.r * inv;
-            double g = ((p >> 8) & 255) + matte.g * inv;
-            double b = (p & 255) + matte.b * inv;
-            uint16_t q = Pack(r, g, b, Threshold(x, y, dither));
-            if (q == key) q ^= 1;
-            out.at(x, y) = q;
+            uint8_t r, g, b;
+            Expand565(p, r, g, b);
+            row[i] = 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
         }
     }
-    return out;
+    cairo_surface_mark_dirty(s);
+    return s;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -596,19 +612,8 @@ void Mockup::GreyOut() {
 // Output
 
 bool WritePng(const std::string& path, const Image& img) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, img.w, img.h);
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < img.h; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-        for (int x = 0; x < img.w; ++x) {
-            uint8_t r, g, b;
-            Expand565(img.at(x, y), r, g, b);
-            row[x] = 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-        }
-    }
-    cairo_surface_mark_dirty(s);
+    // 8-bit RGB, each channel the expanded RGB565 value.
+    cairo_surface_t* s = ImageSurface(img, false, 0, CAIRO_FORMAT_RGB24);
     bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(s);
     return ok;

@@ -173,6 +173,11 @@ Image QuantiseOpaque(Canvas& c, bool dither = true);
 Image QuantiseKeyed(Canvas& c, uint16_t key, Rgb matte, double alphaThreshold = 0.25,
                     bool dither = true);
 
+// A Cairo surface holding a quantised image (key pixels transparent when keyed); the caller
+// destroys it.
+cairo_surface_t* ImageSurface(const Image& img, bool keyed, uint16_t key,
+                              cairo_format_t format = CAIRO_FORMAT_ARGB32);
+
 // ---------------------------------------------------------------------------------------------
 // Registry
 

@@ -12,6 +12,18 @@ void StopsA(cairo_pattern_t* p, std::initializer_list<std::pair<double, Rgb>> st
     for (auto& [t, c] : stops) cairo_pattern_add_color_stop_rgba(p, t, c.r, c.g, c.b, a);
 }
 
+void Puff(Canvas& c, double x, double y, double r, Rgb hi, Rgb colour, double alpha, double body) {
+    cairo_t* cr = c.cr();
+    cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, 0, x, y, r);
+    cairo_pattern_add_color_stop_rgba(p, 0, hi.r, hi.g, hi.b, alpha);
+    cairo_pattern_add_color_stop_rgba(p, body, colour.r, colour.g, colour.b, alpha * 0.9);
+    cairo_pattern_add_color_stop_rgba(p, 1, colour.r, colour.g, colour.b, 0);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 void Flame(Canvas& c, double x, double y, double dir, double length, double width, uint32_t seed,
            double alpha) {
     cairo_t* cr = c.cr();
@@ -59,17 +71,7 @@ void SmokeColumn(Canvas& c, double x, double y, double width, double height, dou
         double r = width * (0.35 + 0.75 * t) * (0.7 + 0.5 * Canvas::Noise(seed + 1, i));
         // Lower puffs are lit by the fire, higher ones are cold.
         Rgb col = Mix(Mix(colour, pal::kFire, 0.35), colour, std::min(1.0, t * 2.5));
-        cairo_t* cr = c.cr();
-        cairo_pattern_t* p =
-            cairo_pattern_create_radial(px - r * 0.3, py - r * 0.3, r * 0.1, px, py, r);
-        Rgb hi = Mix(col, Hex(0xFFFFFF), 0.18);
-        cairo_pattern_add_color_stop_rgba(p, 0, hi.r, hi.g, hi.b, alpha);
-        cairo_pattern_add_color_stop_rgba(p, 0.7, col.r, col.g, col.b, alpha * 0.9);
-        cairo_pattern_add_color_stop_rgba(p, 1, col.r, col.g, col.b, 0);
-        cairo_arc(cr, px, py, r, 0, 2 * kPi);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        Puff(c, px, py, r, Mix(col, Hex(0xFFFFFF), 0.18), col, alpha, 0.7);
     }
 }
 
@@ -90,16 +92,7 @@ void Explosion(Canvas& c, double cx, double cy, double t, double r, uint32_t see
                 R * (0.3 + 0.22 * Canvas::Noise(seed + 2, i)) * (t > 0.7 ? 1.6 - t : 0.9 + t * 0.2);
             if (t > 0.8 && Canvas::Noise(seed + 9, i) < (t - 0.8) * 3) continue;
             double bx = cx + std::cos(a) * d, by = cy + std::sin(a) * d * 0.85 - t * r * 0.2;
-            cairo_pattern_t* p =
-                cairo_pattern_create_radial(bx - pr * 0.3, by - pr * 0.3, 0, bx, by, pr);
-            Rgb hi = Mix(smoke, Hex(0xFFC080), heat * 0.5);
-            cairo_pattern_add_color_stop_rgba(p, 0, hi.r, hi.g, hi.b, sa);
-            cairo_pattern_add_color_stop_rgba(p, 0.8, smoke.r, smoke.g, smoke.b, sa * 0.9);
-            cairo_pattern_add_color_stop_rgba(p, 1, smoke.r, smoke.g, smoke.b, 0);
-            cairo_arc(cr, bx, by, pr, 0, 2 * kPi);
-            cairo_set_source(cr, p);
-            cairo_fill(cr);
-            cairo_pattern_destroy(p);
+            Puff(c, bx, by, pr, Mix(smoke, Hex(0xFFC080), heat * 0.5), smoke, sa, 0.8);
         }
     }
     // Fireball core.

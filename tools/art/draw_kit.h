@@ -11,6 +11,10 @@ namespace art {
 void Stops(cairo_pattern_t* p, std::initializer_list<std::pair<double, Rgb>> stops);
 void StopsA(cairo_pattern_t* p, std::initializer_list<std::pair<double, Rgb>> stops, double alpha);
 
+// A soft ball lit from the upper left: `hi` in its lit core, `colour` to its edge, where it
+// fades out; `body` is where the fade begins (0..1 of the radius).
+void Puff(Canvas& c, double x, double y, double r, Rgb hi, Rgb colour, double alpha,
+          double body = 0.75);
 // A flame tongue from (x, y) (its root) towards angle `dir` (radians, 0 = right, pi/2 = down),
 // length and width in pixels, with a hot core.
 void Flame(Canvas& c, double x, double y, double dir, double length, double width, uint32_t seed,

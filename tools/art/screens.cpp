@@ -61,15 +61,7 @@ void MenuBar(Canvas& c, const std::string& label, bool pressed) {
 }
 
 void Logo(Canvas& c, double cx, double cy, double size) {
-    TextStyle s;
-    s.face = Face::Display;
-    s.size = size;
-    s.letterSpacing = size * 0.06;
-    s.fill = Hex(0xFFF4D0);
-    s.outline = 2.5;
-    s.outlineColour = Hex(0x301000);
-    s.glow = 6;
-    s.glowColour = pal::kFire;
+    TextStyle s = WordmarkStyle(size);
     c.Text("STARBREAK", cx, cy, s, Align::Center);
     double w = c.TextWidth("STARBREAK", s);
     // A crack of light through the word.

@@ -184,16 +184,7 @@ void TitleArt(Canvas& c, Registry& reg) {
     cairo_restore(cr);
     FireBed(c, 240, 300, 205, 26, 7);
     // The title.
-    TextStyle s;
-    s.face = Face::Display;
-    s.size = 64;
-    s.letterSpacing = 4;
-    s.fill = Hex(0xFFF4D0);
-    s.outline = 3;
-    s.outlineColour = Hex(0x301000);
-    s.glow = 8;
-    s.glowColour = pal::kFire;
-    c.Text("STARBREAK", 160, 52, s, Align::Center);
+    c.Text("STARBREAK", 160, 52, WordmarkStyle(64), Align::Center);
     TextStyle sub = Body();
     sub.size = 11;
     sub.fill = Hex(0xC8D0F8);
@@ -444,16 +435,7 @@ ART_MODULE(InfoScreens) {
 
     reg.Opaque(509, [](Canvas& c) {
         InfoPanel(c);
-        TextStyle s;
-        s.face = Face::Display;
-        s.size = 44;
-        s.letterSpacing = 3;
-        s.fill = Hex(0xFFF4D0);
-        s.outline = 2.5;
-        s.outlineColour = Hex(0x301000);
-        s.glow = 6;
-        s.glowColour = pal::kFire;
-        c.Text("STARBREAK", c.w() / 2, 40, s, Align::Center);
+        c.Text("STARBREAK", c.w() / 2, 40, WordmarkStyle(44), Align::Center);
         TextStyle v = Heading(16);
         c.Text(std::string("VERSION ") + STARBREAK_VERSION, c.w() / 2, 72, v, Align::Center);
         TextStyle b = Body();

@@ -147,7 +147,6 @@ void GreenSplat(Canvas& c, double cx, double cy, double t, double r, uint32_t se
 
 // A puff of smoke that widens into a ring and thins out.
 void SmokeRing(Canvas& c, double cx, double cy, double t, double maxR, Rgb colour, uint32_t seed) {
-    cairo_t* cr = c.cr();
     double R = maxR * (0.3 + 0.7 * t);
     double thick = maxR * (0.5 - 0.38 * t);
     int n = 12;
@@ -157,16 +156,7 @@ void SmokeRing(Canvas& c, double cx, double cy, double t, double maxR, Rgb colou
         if (t > 0.6 && Canvas::Noise(seed, i) < (t - 0.6) * 1.6) continue;
         double bx = cx + std::cos(a) * R * (1 - 0.6 * (1 - t)), by = cy + std::sin(a) * R * 0.85;
         double pr = thick * (0.8 + 0.4 * Canvas::Noise(seed + 1, i));
-        cairo_pattern_t* p =
-            cairo_pattern_create_radial(bx - pr * 0.3, by - pr * 0.4, 0, bx, by, pr);
-        Rgb hi = Mix(colour, Hex(0xFFFFFF), 0.35);
-        cairo_pattern_add_color_stop_rgba(p, 0, hi.r, hi.g, hi.b, 0.95);
-        cairo_pattern_add_color_stop_rgba(p, 0.75, colour.r, colour.g, colour.b, 0.85);
-        cairo_pattern_add_color_stop_rgba(p, 1, colour.r, colour.g, colour.b, 0);
-        cairo_arc(cr, bx, by, pr, 0, 2 * kPi);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        Puff(c, bx, by, pr, Mix(colour, Hex(0xFFFFFF), 0.35), colour, 0.95);
     }
     if (t < 0.3) c.Glow(cx, cy, maxR * 0.5, pal::kFireCore, 0.9 - t * 3);
 }

@@ -1,5 +1,6 @@
 #include "ui_kit.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "draw_kit.h"
@@ -13,24 +14,7 @@ LandRect ScreenRect(int dx, int dy, int storedW, int storedH) {
 
 void PaintImage(Canvas& c, const Image& img, double x, double y, bool keyed, uint16_t key,
                 double scale) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.w, img.h);
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int j = 0; j < img.h; ++j) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(j) * stride);
-        for (int i = 0; i < img.w; ++i) {
-            uint16_t p = img.at(i, j);
-            if (keyed && p == key) {
-                row[i] = 0;
-                continue;
-            }
-            uint8_t r, g, b;
-            Expand565(p, r, g, b);
-            row[i] = 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-        }
-    }
-    cairo_surface_mark_dirty(s);
+    cairo_surface_t* s = ImageSurface(img, keyed, key);
     cairo_t* cr = c.cr();
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -58,6 +42,19 @@ void Backdrop(Canvas& c, Registry& reg, int panoramaX, double dim) {
     cairo_set_source(cr, p);
     cairo_paint(cr);
     cairo_pattern_destroy(p);
+}
+
+TextStyle WordmarkStyle(double size) {
+    TextStyle s;
+    s.face = Face::Display;
+    s.size = size;
+    s.letterSpacing = size * 0.065;
+    s.fill = Hex(0xFFF4D0);
+    s.outline = std::max(2.0, size / 20);
+    s.outlineColour = Hex(0x301000);
+    s.glow = std::max(5.0, size / 8);
+    s.glowColour = pal::kFire;
+    return s;
 }
 
 void Title(Canvas& c, const std::string& text, double cx, double cy, double size) {

@@ -21,6 +21,8 @@ void PaintRendered(Canvas& c, const Rendered& r, double x, double y, double scal
 
 // The menus' backdrop: a darkened slice of the night panorama, starting at panorama x.
 void Backdrop(Canvas& c, Registry& reg, int panoramaX, double dim = 0.55);
+// The game's name as a wordmark: cream display face, dark outline, fire glow.
+TextStyle WordmarkStyle(double size);
 // A screen title in the display face, glowing amber.
 void Title(Canvas& c, const std::string& text, double cx, double cy, double size = 34);
 // A dark inset area (table, page frame, text field).

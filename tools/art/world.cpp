@@ -110,32 +110,27 @@ Image DrawPanorama() {
         double px = 700, py = 62, r = 34;
         c.Glow(px, py, r * 2.2, Hex(0x6050C0), 0.18);
         auto ring = [&](bool back) {
-            cairo_save(cr);
-            cairo_translate(cr, px, py);
-            cairo_rotate(cr, -0.32);
-            cairo_scale(cr, 1.0, 0.26);
-            cairo_new_path(cr);
-            if (back)
-                cairo_arc_negative(cr, 0, 0, r * 1.85, 0, -kPi);
-            else
-                cairo_arc(cr, 0, 0, r * 1.85, 0, kPi);
-            cairo_restore(cr);
-            cairo_set_line_width(cr, 5);
-            c.SetColour(Hex(0xC8A8E0), back ? 0.35 : 0.75);
-            cairo_stroke(cr);
-            cairo_save(cr);
-            cairo_translate(cr, px, py);
-            cairo_rotate(cr, -0.32);
-            cairo_scale(cr, 1.0, 0.26);
-            cairo_new_path(cr);
-            if (back)
-                cairo_arc_negative(cr, 0, 0, r * 1.55, 0, -kPi);
-            else
-                cairo_arc(cr, 0, 0, r * 1.55, 0, kPi);
-            cairo_restore(cr);
-            cairo_set_line_width(cr, 2);
-            c.SetColour(Hex(0xF0D8F8), back ? 0.25 : 0.6);
-            cairo_stroke(cr);
+            struct Band {
+                double radius, width;
+                Rgb colour;
+                double backAlpha, frontAlpha;
+            };
+            for (Band b : {Band{1.85, 5, Hex(0xC8A8E0), 0.35, 0.75},
+                           Band{1.55, 2, Hex(0xF0D8F8), 0.25, 0.6}}) {
+                cairo_save(cr);
+                cairo_translate(cr, px, py);
+                cairo_rotate(cr, -0.32);
+                cairo_scale(cr, 1.0, 0.26);
+                cairo_new_path(cr);
+                if (back)
+                    cairo_arc_negative(cr, 0, 0, r * b.radius, 0, -kPi);
+                else
+                    cairo_arc(cr, 0, 0, r * b.radius, 0, kPi);
+                cairo_restore(cr);
+                cairo_set_line_width(cr, b.width);
+                c.SetColour(b.colour, back ? b.backAlpha : b.frontAlpha);
+                cairo_stroke(cr);
+            }
         };
         ring(true);
         cairo_pattern_t* body =
