@@ -100,6 +100,30 @@ TEST_F(SdlBackendTest, KeysMapAsThePadLiesWhenTurned) {
     EXPECT_TRUE(Drain().empty());
 }
 
+TEST_F(SdlBackendTest, GamepadButtonsMapLikeTheKeys) {
+    struct Case {
+        SDL_GameControllerButton button;
+        uint32_t down, code;
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 256, 38}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 256, 40},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, 256, 37},    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 256, 39},
+        {SDL_CONTROLLER_BUTTON_A, 256, 13},          {SDL_CONTROLLER_BUTTON_X, 786, 193},
+        {SDL_CONTROLLER_BUTTON_Y, 786, 194},         {SDL_CONTROLLER_BUTTON_B, 786, 195},
+        {SDL_CONTROLLER_BUTTON_START, 786, 196},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = static_cast<Uint8>(c.button);
+        backend.HandleEvent(e);
+        e.type = SDL_CONTROLLERBUTTONUP;
+        backend.HandleEvent(e);
+        const auto got = Drain();
+        EXPECT_TRUE(Same(got, {{c.down, c.code, 0}, {257, c.code, 0}}))
+            << SDL_GameControllerGetStringForButton(c.button) << ": " << Show(got);
+    }
+}
+
 TEST_F(SdlBackendTest, TwoSourcesOfOneKeyGoDownOnceAndUpWithTheLast) {
     Key(SDLK_RIGHT, true);
     Key(SDLK_d, true);
