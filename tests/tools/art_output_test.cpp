@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -70,6 +71,38 @@ TEST(ArtOutput, WavesAreEightBitMonoAtTheTableRateAndLength) {
         ASSERT_TRUE(found);
         double seconds = double(dataSize) / r.a;
         EXPECT_NEAR(seconds, r.b, 0.010);
+    }
+}
+
+// Samples of a wave file written by the generator (its data chunk follows the 16-byte format).
+std::vector<uint8_t> WaveSamples(int id) {
+    std::vector<uint8_t> b = ReadFileBytes(ArtDir() / ("wave_" + std::to_string(id) + ".wav"));
+    if (b.size() < 44) return {};
+    return std::vector<uint8_t>(b.begin() + 44, b.end());
+}
+
+TEST(ArtOutput, WavesAreCleanAndStartAndEndInSilence) {
+    for (const AssetRow& r : AssetRows()) {
+        if (r.type != "WAVE") continue;
+        SCOPED_TRACE("wave " + std::to_string(r.id));
+        std::vector<uint8_t> s = WaveSamples(r.id);
+        ASSERT_GT(s.size(), 100u);
+        double sum = 0;
+        int loudest = 0;
+        for (uint8_t v : s) {
+            sum += v;
+            loudest = std::max(loudest, std::abs(v - 128));
+        }
+        EXPECT_NEAR(sum / s.size(), 128.0, 2.0) << "a DC offset thumps when the sound starts";
+        EXPECT_LT(loudest, 127) << "clipped";
+        EXPECT_GT(loudest, 40) << "too quiet to hear over the music";
+        if (r.orientation == "music") {
+            // Music sits below the effects so that it never drowns them.
+            EXPECT_LT(loudest, 100);
+        } else {
+            EXPECT_LE(std::abs(s.front() - 128), 4) << "starts with a click";
+            EXPECT_LE(std::abs(s.back() - 128), 4) << "ends with a click";
+        }
     }
 }
 

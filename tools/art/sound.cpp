@@ -36,8 +36,9 @@ struct LowPass {
     }
 };
 
+// Pulse wave without a DC offset, so narrow pulses do not thump when their envelope moves.
 double Square(double phase, double duty = 0.5) {
-    return std::fmod(phase, 1.0) < duty ? 1 : -1;
+    return (std::fmod(phase, 1.0) < duty ? 1 : -1) - (2 * duty - 1);
 }
 double Saw(double phase) {
     return 2 * std::fmod(phase, 1.0) - 1;
