@@ -170,7 +170,9 @@ ControlDraw SmallButton(std::string label) {
 }
 
 void MenuBackground(Canvas& c, Registry& reg) {
-    Backdrop(c, reg, 560, 0.35);
+    Backdrop(c, reg, 560, 0.0);
+    SceneryBackdrop(c, reg, 560);
+    c.Rect(0, 0, 320, 240, Hex(0x050514), 0.3);
     cairo_t* cr = c.cr();
     // Darken the left where the bars stand; keep the sky bright on the right.
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 320, 0);

@@ -44,6 +44,26 @@ void Backdrop(Canvas& c, Registry& reg, int panoramaX, double dim) {
     cairo_pattern_destroy(p);
 }
 
+void SceneryBackdrop(Canvas& c, Registry& reg, int panoramaX) {
+    struct Item {
+        int id, x, y;
+        bool smoke;
+    };
+    for (Item it :
+         {Item{670, 88, 950, false}, Item{671, 116, 890, false}, Item{672, 182, 815, false},
+          Item{673, 158, 747, false}, Item{674, 0, 676, false}, Item{675, 0, 676, true},
+          Item{678, 116, 294, false}, Item{676, 0, 302, false}, Item{677, 0, 302, true},
+          Item{679, 32, 85, false}, Item{680, 32, 85, true}}) {
+        const PictureInfo& info = PictureById(it.id);
+        LandRect r = DisplayToLandscape(it.x, it.y, info.w, info.h, kPanoramaW);
+        const Rendered& pic = reg.Get(it.id);
+        cairo_surface_t* s = ImageSurface(pic.view, pic.keyed, pic.key);
+        cairo_set_source_surface(c.cr(), s, r.x - panoramaX, r.y);
+        cairo_paint_with_alpha(c.cr(), it.smoke ? 0.5 : 1.0);
+        cairo_surface_destroy(s);
+    }
+}
+
 TextStyle WordmarkStyle(double size) {
     TextStyle s;
     s.face = Face::Display;

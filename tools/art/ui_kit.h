@@ -21,6 +21,9 @@ void PaintRendered(Canvas& c, const Rendered& r, double x, double y, double scal
 
 // The menus' backdrop: a darkened slice of the night panorama, starting at panorama x.
 void Backdrop(Canvas& c, Registry& reg, int panoramaX, double dim = 0.55);
+// The scenery items standing where the game puts them, for a backdrop showing the panorama
+// from panorama x (smoke half blended, as the game draws it).
+void SceneryBackdrop(Canvas& c, Registry& reg, int panoramaX);
 // The game's name as a wordmark: cream display face, dark outline, fire glow.
 TextStyle WordmarkStyle(double size);
 // A screen title in the display face, glowing amber.
