@@ -282,7 +282,7 @@ void MusicLoop(std::vector<float>& out, int rate, bool game) {
     double m = 0;
     for (double v : s.buf) m = std::max(m, std::fabs(v));
     // Music sits well below the effects.
-    double gain = m > 0 ? 0.55 / m : 1;
+    double gain = m > 0 ? 0.45 / m : 1;
     for (size_t i = 0; i < out.size(); ++i) out[i] = float(s.buf[i % period] * gain);
 }
 
