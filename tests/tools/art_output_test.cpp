@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <string>
 
 #include "art_files.h"
 
@@ -37,6 +38,12 @@ TEST(ArtOutput, EveryTableEntryIsProducedAtItsSizeAndNothingElse) {
             EXPECT_TRUE(expected.count(name)) << "unexpected output " << name;
         }
     }
+}
+
+// The generator stands in a checkerboard or silence for anything not drawn yet and lists it.
+TEST(ArtOutput, NothingIsAPlaceholder) {
+    std::vector<uint8_t> list = ReadFileBytes(ArtDir() / "placeholders.txt");
+    EXPECT_EQ(std::string(list.begin(), list.end()), "");
 }
 
 // The game's wave loader reads "fmt " at byte 12, needs 8-bit mono, and walks chunks to "data".
