@@ -1,6 +1,7 @@
 # make run  - install what the build needs, build, play
 # make test - the same, then every test: first under AddressSanitizer and UBSan, then the normal build
 # make bench - Release build of the benchmarks, printing each figure against its anchor
+# make screenshots - the README's pictures, by the headless runner
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -43,6 +44,12 @@ fuzz: setup
 	mkdir -p $(BUILD)/fuzz/corpus/decoder $(BUILD)/fuzz/corpus/pack_loader $(BUILD)/fuzz/findings
 	$(BUILD)/fuzz/tests/fuzz/fuzz_decoder -max_total_time=$(FUZZ_SECONDS) -max_len=20000 -rss_limit_mb=4096 -artifact_prefix=$(BUILD)/fuzz/findings/decoder- $(BUILD)/fuzz/corpus/decoder
 	$(BUILD)/fuzz/tests/fuzz/fuzz_pack_loader -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(BUILD)/fuzz/findings/pack- $(BUILD)/fuzz/corpus/pack_loader
+
+# The README's pictures, made by the headless runner from tests/scripts/readme.txt.
+screenshots: build
+	rm -rf $(BUILD)/screenshots-data
+	$(BUILD)/release/starbreak --headless --mute --data-dir $(BUILD)/screenshots-data \
+		--script tests/scripts/readme.txt --screenshots docs/images
 
 clean:
 	rm -rf $(BUILD)
