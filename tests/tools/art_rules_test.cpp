@@ -105,7 +105,7 @@ TEST_P(PackedArt, LoadsFortyFourGlyphsWithTabularDigits) {
     }
     for (int g = 10; g < 44; ++g) {
         EXPECT_GE(font.m_glyphs[g].height, 3) << "glyph " << g;
-        EXPECT_LE(font.m_glyphs[g].height, 22) << "glyph " << g;
+        EXPECT_LE(font.m_glyphs[g].height, 24) << "glyph " << g;  // a W and its outline
     }
     EXPECT_LE(font.m_glyphs[43].start + font.m_glyphs[43].height, 660);
     // Markers are painted over once loaded: no marker colour is left in column 0.

@@ -30,6 +30,15 @@ struct StripStyle {
     double size;  // letters; digits are always one width
 };
 
+int InkWidth(Canvas& c, char ch, const TextStyle& s) {
+    cairo_set_font_face(c.cr(), FontFace(s.face));
+    cairo_set_font_size(c.cr(), s.size);
+    char buf[2] = {ch, 0};
+    cairo_text_extents_t e;
+    cairo_text_extents(c.cr(), buf, &e);
+    return int(std::ceil(e.width));
+}
+
 Rendered DrawStrip(int w, int h, bool percent, const StripStyle& st) {
     Canvas c(w, h);
     const std::string chars = StripChars(percent);
@@ -49,7 +58,7 @@ Rendered DrawStrip(int w, int h, bool percent, const StripStyle& st) {
             else if (ch == '\0')
                 wd = 7;
             else
-                wd = int(std::ceil(c.TextWidth(std::string(1, ch), s))) + 3;
+                wd = InkWidth(c, ch, s) + 4;  // ink, the outline on both sides, a gap
             widths.push_back(wd);
             total += wd;
         }
@@ -67,18 +76,35 @@ Rendered DrawStrip(int w, int h, bool percent, const StripStyle& st) {
         char ch = chars[i];
         if (ch != '\0') {
             std::string t(1, ch);
-            double tw = c.TextWidth(t, s);
-            double gx = x + (widths[i] - tw) / 2.0;
             cairo_set_font_face(cr, FontFace(s.face));
             cairo_set_font_size(cr, s.size);
-            cairo_move_to(cr, gx, kBaseline);
+            cairo_text_extents_t e;
+            cairo_text_extents(cr, t.c_str(), &e);
+            // Digits are widened to fill their fixed cells, so numbers do not look spaced out.
+            bool digit = ch >= '0' && ch <= '9';
+            double stretch = digit ? 1.22 : 1.0;
+            // Centre the ink (not the advance) in the cell.
+            double gx = x + (widths[i] - e.width * stretch) / 2.0 - e.x_bearing * stretch;
+            cairo_set_font_face(cr, FontFace(s.face));
+            cairo_set_font_size(cr, s.size);
+            // Each glyph stays inside its own cell: ink across a boundary would show in the
+            // neighbour.
+            cairo_save(cr);
+            cairo_rectangle(cr, x, 0, widths[i], h);
+            cairo_clip(cr);
+            cairo_save(cr);
+            cairo_translate(cr, gx, kBaseline);
+            cairo_scale(cr, stretch, 1.0);
+            cairo_move_to(cr, 0, 0);
             cairo_text_path(cr, t.c_str());
+            cairo_restore(cr);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
             cairo_set_line_width(cr, 3.0);
             c.SetColour(st.outline);
             cairo_stroke_preserve(cr);
             cairo_set_source(cr, fill);
             cairo_fill(cr);
+            cairo_restore(cr);
         }
         x += widths[i];
     }

@@ -227,8 +227,6 @@ void ScoresBackground(Canvas& c, Registry& reg) {
     Backdrop(c, reg, 300, 0.6);
     Title(c, "HIGH SCORES", 160, 26);
     Inset(c, 8, 52, 304, 148, 6);
-    // A rule under the headings of the table.
-    c.Rect(16, 80, 288, 1, pal::kLabel, 0.35);
 }
 
 void NameEntryBackground(Canvas& c, Registry& reg) {
