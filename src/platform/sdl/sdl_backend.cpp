@@ -78,7 +78,7 @@ bool IsAppButton(uint32_t key) {
 SdlBackend::SdlBackend(const Options& options) : m_options(options) {}
 
 SdlBackend::~SdlBackend() {
-    CloseAudio();
+    SdlBackend::CloseAudio();  // no virtual dispatch in a destructor
     for (auto& [id, pad] : m_pads) SDL_GameControllerClose(pad);
     if (m_cursor) SDL_FreeCursor(m_cursor);
     if (m_texture) SDL_DestroyTexture(m_texture);
