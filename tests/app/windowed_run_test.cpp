@@ -30,9 +30,13 @@ TEST(WindowedRun, SecondCopyDefersToTheFirstAndTheFirstQuitsCleanly) {
 }
 
 TEST(WindowedRun, NoDisplayIsOneLineAndExitOne) {
-    const CommandResult r =
-        RunCommand("SDL_VIDEODRIVER=no-such-driver DISPLAY= WAYLAND_DISPLAY= " + Starbreak());
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
-    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    // The second case is SDL falling back to its invisible offscreen driver on its own.
+    for (const char* env : {"SDL_VIDEODRIVER=no-such-driver DISPLAY= WAYLAND_DISPLAY= ",
+                            "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY "}) {
+        SCOPED_TRACE(env);
+        const CommandResult r = RunCommand(std::string(env) + "timeout 10 " + Starbreak());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+    }
 }

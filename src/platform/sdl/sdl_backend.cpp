@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace platform {
 
@@ -99,6 +100,15 @@ bool SdlBackend::Init(std::string& error) {
         return false;
     }
     m_sdlStarted = true;
+    // With no display SDL falls back to a driver that shows nothing; only take one of those when
+    // it was asked for by name (the tests do).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+        !(requested && !std::strcmp(requested, driver))) {
+        error = "no display: set DISPLAY or WAYLAND_DISPLAY, or run under a desktop session";
+        return false;
+    }
     // Without gamepads or sound the game still runs.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (!m_options.mute && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
