@@ -131,6 +131,7 @@ TEST(BuildEvent, RewritesOnlyTypeKeyCountAndPosition) {
 }
 
 TEST(NextModalEvent, KeysTakePrecedenceAndOtherMessagesCarryNoPosition) {
+    ClearQuitRequest();  // process-wide: an earlier test in this program may have left one
     platform::HeadlessBackend backend(0);
     platform::SetBackend(&backend);
     HeldInputState state;
