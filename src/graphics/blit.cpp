@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -75,6 +76,85 @@ void KeyedBlendRow(const uint16_t* s, uint16_t* d, int32_t n, uint16_t key) {
     for (; i < n; ++i) d[i] = s[i] != key ? Average565(s[i], d[i]) : d[i];
 }
 
+// The source's runs for this key, made or remade when missing or stale; null when the picture's
+// runs are too short to pay.
+const KeyedRuns* RunsFor(const CSurface& source, uint16_t key) {
+    KeyedRuns* cache = source.m_keyedRuns.get();
+    if (cache != nullptr && cache->generation == source.m_generation && cache->key == key) {
+        return cache->useRuns ? cache : nullptr;
+    }
+    if (cache == nullptr) {
+        source.m_keyedRuns = std::make_unique<KeyedRuns>();
+        cache = source.m_keyedRuns.get();
+    }
+    cache->generation = source.m_generation;
+    cache->key = key;
+    cache->rowFirst.clear();
+    cache->runs.clear();
+    const int32_t width = source.m_width, height = source.m_height;
+    for (int32_t y = 0; y < height; ++y) {
+        cache->rowFirst.push_back(static_cast<uint32_t>(cache->runs.size() / 2));
+        const uint16_t* row = source.Row(y);
+        for (int32_t x = 0; x < width;) {
+            if (row[x] == key) {
+                ++x;
+                continue;
+            }
+            const int32_t begin = x;
+            while (x < width && row[x] != key) ++x;
+            cache->runs.push_back(static_cast<uint16_t>(begin));
+            cache->runs.push_back(static_cast<uint16_t>(x));
+        }
+    }
+    cache->rowFirst.push_back(static_cast<uint32_t>(cache->runs.size() / 2));
+    // A run costs about as much as reading sixteen pixels the plain way.
+    const size_t runCount = cache->runs.size() / 2;
+    cache->useRuns = runCount * 16 <= static_cast<size_t>(width > 0 ? width : 0) * height;
+    if (!cache->useRuns) {
+        cache->runs = {};
+        cache->rowFirst = {};
+    }
+    return cache->useRuns ? cache : nullptr;
+}
+
+// n >= 1 pixels, in pieces that may overlap: source and destination do not.
+inline void CopyRun(uint16_t* d, const uint16_t* s, size_t n) {
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8) std::memcpy(d + i, s + i, 16);
+        std::memcpy(d + n - 8, s + n - 8, 16);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 4, s + n - 4, 8);
+    } else if (n >= 2) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 2, s + n - 2, 4);
+    } else {
+        d[0] = s[0];
+    }
+}
+
+void BlitRuns(const KeyedRuns& cache, const CSurface& source, CSurface& destination, int32_t x,
+              int32_t y, const Rect& r) {
+    const auto* s = reinterpret_cast<const uint8_t*>(source.Row(r.top));
+    auto* d = reinterpret_cast<uint8_t*>(destination.Row(y) + x - r.left);
+    const ptrdiff_t sourceStride = source.m_rowStride, destStride = destination.m_rowStride;
+    const uint32_t* first = cache.rowFirst.data();
+    const uint16_t* runs = cache.runs.data();
+    for (int32_t row = r.top; row < r.bottom; ++row, s += sourceStride, d += destStride) {
+        const auto* sourceRow = reinterpret_cast<const uint16_t*>(s);
+        auto* destRow = reinterpret_cast<uint16_t*>(d);
+        for (uint32_t i = first[row], end = first[row + 1]; i < end; ++i) {
+            int32_t begin = runs[2 * i], stop = runs[2 * i + 1];
+            if (begin >= r.right) break;
+            if (begin < r.left) begin = r.left;
+            if (stop > r.right) stop = r.right;
+            if (begin < stop) {
+                CopyRun(destRow + begin, sourceRow + begin, static_cast<size_t>(stop - begin));
+            }
+        }
+    }
+}
+
 template <typename RowOp>
 void ForEachRow(const CSurface& source, CSurface& destination, int32_t x, int32_t y, const Rect& r,
                 RowOp op) {
@@ -105,6 +185,14 @@ void BlitOpaqueWhole(const CSurface& source, CSurface& destination, int32_t x, i
 
 void BlitKeyed(const CSurface& source, CSurface& destination, int32_t x, int32_t y,
                const Rect& rect, uint16_t key) {
+    // Onto itself the runs would go stale mid-blit.
+    if (&source != &destination) {
+        if (const KeyedRuns* runs = RunsFor(source, key)) {
+            assert(Fits(source, destination, x, y, rect));
+            BlitRuns(*runs, source, destination, x, y, rect);
+            return;
+        }
+    }
     ForEachRow(source, destination, x, y, rect,
                [key](const uint16_t* s, uint16_t* d, int32_t n) { KeyedRow(s, d, n, key); });
 }

@@ -83,42 +83,69 @@ constexpr uint8_t kPatternStep[8] = {0, 8, 8, 9, 8, 10, 12, 14};
 // Tokens decoded from one 8-byte read of the stream: 3 x 15 bits fit in the 57 it always gives.
 constexpr int kTokensPerRead = 3;
 
-// A match at least a window past the picture's start and with 32 bytes of room after it. Every
-// copy moves whole 8- or 16-byte pieces; what lands past the match is overwritten by the tokens
+// Per distance below 8: the mask of one period's bytes and the multiplier that repeats it over
+// 8 bytes; at 8 the 8 bytes are the period.
+constexpr uint64_t kPeriodMask[9] = {
+    0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, ~0ull};
+constexpr uint64_t kPeriodSpread[9] = {0,
+                                       0x0101010101010101ull,
+                                       0x0001000100010001ull,
+                                       0x0001000001000001ull,
+                                       0x0000000100000001ull,
+                                       0x0000010000000001ull,
+                                       0x0001000000000001ull,
+                                       0x0100000000000001ull,
+                                       1};
+
+// A match closer than 16 bytes, at least a window past the picture's start and with 32 bytes of
+// room after it. Whole 8-byte pieces; what lands past the match is overwritten by the tokens
 // that follow (or blacked out at the end).
-inline void CopyMatchFast(uint8_t* dst, size_t distance, size_t length) {
+void CopyShortDistance(uint8_t* dst, size_t distance, size_t length) {
     const uint8_t* src = dst - distance;
-    if (distance >= 16) {
-        std::memcpy(dst, src, 16);
-        std::memcpy(dst + 16, src + 16, 16);
-    } else if (distance >= 8) {
-        for (size_t k = 0; k < 32; k += 8) std::memcpy(dst + k, src + k, 8);
-    } else if (distance == 1 || distance == 2 || distance == 4) {
-        // A repeated byte, pixel or pixel pair: the pattern fills a register, no reloads.
-        uint64_t pattern;
-        if (distance == 1) {
-            pattern = src[0] * 0x0101010101010101ull;
-        } else if (distance == 2) {
-            uint16_t unit;
-            std::memcpy(&unit, src, 2);
-            pattern = unit * 0x0001000100010001ull;
-        } else {
-            uint32_t unit;
-            std::memcpy(&unit, src, 4);
-            pattern = unit * 0x0000000100000001ull;
-        }
-        for (size_t k = 0; k < length; k += 8) std::memcpy(dst + k, &pattern, 8);
-    } else {
-        // Other short periods: spell the first 8 bytes out from the pattern, then copy 8 at a
-        // time from a whole number of periods back.
-        uint8_t pattern[8];
-        for (size_t k = 0, j = 0; k < 8; ++k, j = j + 1 == distance ? 0 : j + 1) {
-            pattern[k] = src[j];
-        }
-        std::memcpy(dst, pattern, 8);
-        const size_t step = kPatternStep[distance];
-        for (size_t k = 8; k < length; k += 8) std::memcpy(dst + k, dst + k - step, 8);
+    uint64_t u;
+    std::memcpy(&u, src, 8);
+    if ((distance & (distance - 1)) == 0) {
+        // A period of 1, 2, 4 or 8 bytes (a run of one pixel, of a pixel pair...) repeats
+        // whole in every 8-byte piece.
+        const uint64_t p = (u & kPeriodMask[distance]) * kPeriodSpread[distance];
+        for (size_t k = 0; k < 32; k += 8) std::memcpy(dst + k, &p, 8);
+        return;
     }
+    if (distance > 8) {
+        for (size_t k = 0; k < 32; k += 8) std::memcpy(dst + k, src + k, 8);
+        return;
+    }
+    // Other periods below 8: the first 8 bytes from the period, then 8 at a time from a whole
+    // number of periods back.
+    const uint64_t p = (u & kPeriodMask[distance]) * kPeriodSpread[distance];
+    std::memcpy(dst, &p, 8);
+    const size_t step = kPatternStep[distance];
+    for (size_t k = 8; k < length; k += 8) std::memcpy(dst + k, dst + k - step, 8);
+}
+
+// One token of the fast path. A literal takes the path of a far match (a 32-byte copy from a
+// window back, its first byte then replaced), so only close matches branch off.
+inline void FastToken(uint64_t& v, uint8_t* out, size_t& pos, size_t& bitPos) {
+    const bool literal = static_cast<int64_t>(v) < 0;
+    const uint32_t t = static_cast<uint32_t>(v >> 49);
+    const size_t length = literal ? 1 : ((t >> 9) & 31) + 1;
+    const size_t distance = literal ? kWindowSize : kWindowSize - (t & 511);
+    v = literal ? v << 9 : v << 15;
+    bitPos += literal ? 9 : 15;
+    uint8_t* dst = out + pos;
+    pos += length;
+    const uint8_t* src = dst - distance;
+    if (distance < 16) [[unlikely]] {
+        CopyShortDistance(dst, distance, length);
+        return;
+    }
+    const uint8_t first = literal ? static_cast<uint8_t>(t >> 6) : src[0];
+    uint8_t piece[16];
+    std::memcpy(piece, src, 16);
+    std::memcpy(dst, piece, 16);
+    std::memcpy(piece, src + 16, 16);
+    std::memcpy(dst + 16, piece, 16);
+    dst[0] = first;
 }
 
 void RunTokens(DecodeState& s) {
@@ -133,26 +160,20 @@ void RunTokens(DecodeState& s) {
     size_t pos = s.pos;
     size_t bitPos = s.bitPos;
 
+    // Where the fast path's 8-byte read stays inside the stream, the stop bit is at least 56 bits
+    // on, so its three tokens (45 bits at most) never pass it; its copies need room in the picture.
+    const size_t fastBitEnd = size >= 8 ? 8 * (size - 8) + 1 : 0;
+    const size_t fastPosEnd = capacity >= roomNeeded ? capacity - roomNeeded + 1 : 0;
     while (bitPos < stopBit && pos < capacity) {
-        if ((bitPos >> 3) + 8 <= size && pos >= kWindowSize && capacity - pos >= roomNeeded) {
-            uint64_t v;
-            std::memcpy(&v, bytes + (bitPos >> 3), 8);
-            v = __builtin_bswap64(v) << (bitPos & 7);
-            for (int t = 0; t < kTokensPerRead; ++t) {
-                const uint32_t bits = static_cast<uint32_t>(v >> 48);
-                if (bits & 0x8000) {
-                    out[pos++] = static_cast<uint8_t>(bits >> 7);
-                    v <<= 9;
-                    bitPos += 9;
-                } else {
-                    const size_t length = ((bits >> 10) & 31) + 1;
-                    CopyMatchFast(out + pos, kWindowSize - ((bits >> 1) & 511), length);
-                    pos += length;
-                    v <<= 15;
-                    bitPos += 15;
-                }
-                if (bitPos >= stopBit) break;
-            }
+        if (bitPos < fastBitEnd && pos >= kWindowSize && pos < fastPosEnd) {
+            do {
+                uint64_t v;
+                std::memcpy(&v, bytes + (bitPos >> 3), 8);
+                v = __builtin_bswap64(v) << (bitPos & 7);
+                FastToken(v, out, pos, bitPos);
+                FastToken(v, out, pos, bitPos);
+                FastToken(v, out, pos, bitPos);
+            } while (bitPos < fastBitEnd && pos < fastPosEnd);
             continue;
         }
         const uint32_t bits = source.Peek16(bitPos);

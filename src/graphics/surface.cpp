@@ -20,6 +20,7 @@ CSurface::~CSurface() {
 }
 
 void CSurface::Fill(uint16_t colour) {
+    ++m_generation;
     if ((colour >> 8) == (colour & 0xFF)) {
         std::memset(m_pixels, colour & 0xFF, static_cast<size_t>(m_rowStride) * m_height);
         return;

@@ -3,6 +3,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+// The opaque runs of a surface's rows for one colour key, so that keyed blits of sprites copy
+// the runs and never read the transparent pixels around them. Made by the first keyed blit with
+// that key; stale once the surface's generation moves on.
+struct KeyedRuns {
+    uint64_t generation = 0;
+    uint16_t key = 0;
+    // Off when the runs are too short for copying them to beat reading every pixel.
+    bool useRuns = false;
+    std::vector<uint32_t> rowFirst;  // per row, the index of its first run; one more at the end
+    std::vector<uint16_t> runs;      // begin and end x of each run
+};
 
 class CSurface {
   public:
@@ -24,7 +37,9 @@ class CSurface {
     void GreyOut();
     void DissolveRow(CSurface& destination, int32_t row, int32_t step) const;
 
+    // Every non-const access to the pixels may change them: it moves the generation on.
     uint16_t* Row(int32_t y) {
+        ++m_generation;
         return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(m_pixels) + y * m_rowStride);
     }
     const uint16_t* Row(int32_t y) const {
@@ -39,6 +54,8 @@ class CSurface {
     int32_t m_height = 0;
     int32_t m_rowStride = 0;
     int32_t m_ownsPixels = 0;
+    uint64_t m_generation = 0;
+    mutable std::unique_ptr<KeyedRuns> m_keyedRuns;
 };
 
 // The back buffer's surface. The handheld's pixel memory was a display bitmap; ours is a

@@ -109,6 +109,17 @@ TEST(PictureDecoder, MatchesTheBitByBitModel) {
         }
         streams.push_back(g);
     }
+    // Close matches of every length far enough into the picture for the fast paths, each after
+    // a literal so its period differs from the last one's.
+    TokenWriter close;
+    for (int i = 0; i < 520; ++i) close.Literal(static_cast<uint8_t>(i * 7 + i / 256));
+    for (int distance = 1; distance <= 20; ++distance) {
+        for (int length = 1; length <= 32; ++length) {
+            close.Literal(static_cast<uint8_t>(distance * 31 + length))
+                .Match(length, 512 - distance);
+        }
+    }
+    streams.push_back(close.Resource());
     for (size_t s = 0; s < streams.size(); ++s) {
         for (size_t capacity : {size_t{0}, size_t{1}, size_t{100}, size_t{6000}, size_t{153600}}) {
             SCOPED_TRACE("stream " + std::to_string(s) + " capacity " + std::to_string(capacity));

@@ -115,6 +115,64 @@ TEST(Blit, FourModesMatchThePerPixelRules) {
     }
 }
 
+TEST(Blit, KeyedSpritesMatchThePerPixelRuleForAnyRectAndAfterChanges) {
+    const uint16_t key = 0xF81F;
+    CSurface sprite(40, 30);
+    // A ring with a few lone pixels: runs that start and end anywhere, rows with none.
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const int dx = x - 20, dy = y - 14, r2 = dx * dx + dy * dy;
+            const bool ink =
+                (r2 < 13 * 13 && r2 >= 4 * 4) || (x == 0 && y == 5) || (x == 39 && y == 7);
+            sprite.SetPixel(x, y, ink ? static_cast<uint16_t>(0x0841 * (x + y) + 1) : key);
+        }
+    }
+    auto expectRule = [&](const Rect& r, int x, int y, uint16_t k, const char* what) {
+        CSurface dest(60, 50);
+        for (int j = 0; j < 50; ++j)
+            for (int i = 0; i < 60; ++i) dest.SetPixel(i, j, static_cast<uint16_t>(i * 97 + j));
+        BlitKeyed(sprite, dest, x, y, r, k);
+        for (int j = 0; j < 50; ++j) {
+            for (int i = 0; i < 60; ++i) {
+                const bool inside =
+                    i >= x && i < x + r.right - r.left && j >= y && j < y + r.bottom - r.top;
+                const uint16_t under = static_cast<uint16_t>(i * 97 + j);
+                const uint16_t s = inside ? sprite.Pixel(i - x + r.left, j - y + r.top) : key;
+                ASSERT_EQ(dest.Pixel(i, j), inside && s != k ? s : under)
+                    << what << " rect " << r.left << "," << r.top << "," << r.right << ","
+                    << r.bottom << " at " << i << "," << j;
+            }
+        }
+    };
+    const Rect rects[] = {
+        {0, 0, 40, 30},    // whole
+        {9, 3, 31, 25},    // cuts runs on both sides
+        {21, 0, 23, 30},   // inside the hole and the ring's sides
+        {0, 0, 1, 30},     // the lone pixel at the left edge
+        {39, 0, 40, 30},   // and at the right edge
+        {5, 0, 35, 1},     // a row without runs
+        {10, 10, 10, 20},  // no width
+    };
+    for (const Rect& r : rects) expectRule(r, 7, 9, key, "first draws");
+    ASSERT_NE(sprite.m_keyedRuns, nullptr);
+    EXPECT_TRUE(sprite.m_keyedRuns->useRuns);
+
+    sprite.SetPixel(20, 2, key);      // splits a run
+    sprite.SetPixel(20, 14, 0x1234);  // fills the hole's middle
+    for (const Rect& r : rects) expectRule(r, 3, 2, key, "after SetPixel");
+    expectRule(rects[0], 0, 0, 0x1234, "another key");
+    expectRule(rects[0], 0, 0, key, "the first key again");
+
+    CSurface patch(6, 6);
+    patch.Fill(key);
+    BlitOpaqueWhole(patch, sprite, 17, 11);
+    expectRule(rects[0], 1, 1, key, "after a blit into it");
+    sprite.Fill(0x4321);
+    expectRule(rects[1], 1, 1, key, "after Fill");
+    sprite.Fill(key);
+    expectRule(rects[0], 1, 1, key, "after Fill with the key");
+}
+
 class RendererTest : public GraphicsTest {
   protected:
     CRenderer renderer;
