@@ -1,6 +1,7 @@
 #include "bench_data.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -44,5 +45,9 @@ std::vector<uint8_t> FullScreenPicture() {
             }
         }
     }
+    // The stand-in compresses far better than real art, so say the figures are not comparable.
+    std::fprintf(stderr,
+                 "bench: no scene tile (set STARBREAK_BENCH_PACK to a pack, as bench/run does); "
+                 "using a synthetic picture\n");
     return Generated();
 }
