@@ -152,11 +152,18 @@ int RunHeadless(const CommandLine& options) {
         std::fprintf(stderr, "starbreak: %s: cannot read the script\n", options.script.c_str());
         return 1;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    // read() turns a failed read (a directory opens fine) into badbit; streaming the rdbuf
+    // would pass it off as an empty script.
+    std::string text;
+    for (char chunk[4096]; in.read(chunk, sizeof chunk) || in.gcount() > 0;)
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (in.bad()) {
+        std::fprintf(stderr, "starbreak: %s: cannot read the script\n", options.script.c_str());
+        return 1;
+    }
     std::vector<ScriptAction> actions;
     std::string error;
-    if (!ParseScript(text.str(), actions, error)) {
+    if (!ParseScript(text, actions, error)) {
         std::fprintf(stderr, "starbreak: %s: %s\n", options.script.c_str(), error.c_str());
         return 1;
     }

@@ -112,7 +112,8 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& image, std::str
     png_write_image(png, const_cast<png_bytepp>(rows.data()));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) {
+    // Closing also reports a write the kernel deferred (a full quota, a network file system).
+    if (std::fclose(file.release()) != 0) {
         error = path.string() + ": write failed";
         return false;
     }

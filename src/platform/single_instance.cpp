@@ -95,9 +95,11 @@ SingleInstance::Result SingleInstance::Acquire(const std::filesystem::path& requ
     }
     const std::filesystem::path socketPath = dir / kSocketName;
     if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        const int flockError = errno;  // close() may overwrite it
         ::close(m_lock);
         m_lock = -1;
-        if (errno != EWOULDBLOCK) {
+        if (flockError != EWOULDBLOCK) {
+            errno = flockError;
             error = Errno(lockPath.string());
             return Result::Unguarded;
         }

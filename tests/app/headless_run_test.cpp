@@ -106,6 +106,7 @@ TEST(HeadlessRun, BadScriptsAndOptionsAreRefusedWithOneLine) {
         {"wait -5\n", "", "wait wants"},
         {"", "--headless", "--headless needs --script"},
         {"", "--headless --script /nonexistent/s.txt", "cannot read the script"},
+        {"", "--headless --script '" + TestTempRoot().string() + "'", "cannot read the script"},
         {"", "--scale 0", "--scale wants"},
         {"", "--frobnicate", "unknown option"},
     };
