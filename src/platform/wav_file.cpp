@@ -39,7 +39,7 @@ bool WriteWavFile(const std::filesystem::path& path, int rate, int channels,
     PutU16(header, 1);  // PCM
     PutU16(header, static_cast<uint32_t>(channels));
     PutU32(header, static_cast<uint32_t>(rate));
-    PutU32(header, static_cast<uint32_t>(rate * channels));
+    PutU32(header, static_cast<uint32_t>(rate) * static_cast<uint32_t>(channels));
     PutU16(header, static_cast<uint32_t>(channels));
     PutU16(header, 8);
     PutTag(header, "data");

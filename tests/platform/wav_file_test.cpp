@@ -27,7 +27,8 @@ TEST(WriteWavFile, WritesAPlayableHeaderAndPadsOddData) {
         int rate, channels;
         std::vector<uint8_t> samples;
     };
-    for (const Case& c : {Case{22050, 2, {1, 2, 3, 4}}, Case{11025, 1, {9, 8, 7}}}) {
+    for (const Case& c :
+         {Case{22050, 2, {1, 2, 3, 4}}, Case{11025, 1, {9, 8, 7}}, Case{INT32_MAX, 2, {5, 6}}}) {
         const auto path = TestTempRoot() / "mix.wav";
         std::string error;
         ASSERT_TRUE(platform::WriteWavFile(path, c.rate, c.channels, c.samples, error)) << error;
@@ -41,7 +42,7 @@ TEST(WriteWavFile, WritesAPlayableHeaderAndPadsOddData) {
         EXPECT_EQ(U16(b, 20), 1);
         EXPECT_EQ(U16(b, 22), c.channels);
         EXPECT_EQ(U32(b, 24), static_cast<uint32_t>(c.rate));
-        EXPECT_EQ(U32(b, 28), static_cast<uint32_t>(c.rate * c.channels));
+        EXPECT_EQ(U32(b, 28), static_cast<uint32_t>(c.rate) * static_cast<uint32_t>(c.channels));
         EXPECT_EQ(U16(b, 32), c.channels);
         EXPECT_EQ(U16(b, 34), 8);
         EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
