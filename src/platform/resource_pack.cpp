@@ -170,7 +170,8 @@ std::unique_ptr<ResourcePack> ResourcePack::FromMemory(std::span<const uint8_t> 
 
 std::unique_ptr<ResourcePack> ResourcePack::FromFile(const std::filesystem::path& path,
                                                      std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, or opening a FIFO would wait forever for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = std::strerror(errno);
         return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/resource_pack.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -169,6 +170,10 @@ TEST(ResourcePack, LoadsAFileByMappingIt) {
     EXPECT_FALSE(ResourcePack::FromFile(TestTempRoot() / "empty.pack", error));
     EXPECT_EQ(error, "empty file");
     EXPECT_FALSE(ResourcePack::FromFile(TestTempRoot(), error));
+    const auto fifo = TestTempRoot() / "fifo.pack";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(ResourcePack::FromFile(fifo, error));  // refused, not waited on
+    EXPECT_EQ(error, "not a regular file");
 }
 
 TEST(ResourcePack, InstalledPackAnswersFindResource) {
