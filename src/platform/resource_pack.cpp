@@ -1,7 +1,6 @@
 #include "platform/resource_pack.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -183,24 +182,33 @@ std::unique_ptr<ResourcePack> ResourcePack::FromFile(const std::filesystem::path
         return nullptr;
     }
     const auto size = static_cast<uint64_t>(st.st_size);
-    if (size == 0 || size > UINT32_MAX) {
+    if (size == 0 || size > kMaxPackFileSize) {
         ::close(fd);
-        error = size == 0 ? "empty file" : "larger than 4 GiB";
+        error = size == 0 ? "empty file" : "larger than 256 MiB";
         return nullptr;
     }
-    void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    // Read, not mapped: a mapping would change, or fault, when someone rewrites or truncates the
+    // file while the game runs. A file that changes during the read shows as a size or checksum
+    // fault.
+    std::vector<uint8_t> bytes(size);
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::string("cannot read: ") + std::strerror(errno);
+            ::close(fd);
+            return nullptr;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
     ::close(fd);
-    if (mapping == MAP_FAILED) {
-        error = std::string("cannot map: ") + std::strerror(errno);
-        return nullptr;
-    }
-    auto pack = FromMemory({static_cast<const uint8_t*>(mapping), size}, error);
-    if (!pack) {
-        ::munmap(mapping, size);
-        return nullptr;
-    }
-    pack->m_mapping = mapping;
-    pack->m_mappingSize = size;
+    bytes.resize(got);
+    std::unique_ptr<ResourcePack> pack(new ResourcePack);
+    if (!ValidatePack(bytes, &pack->m_entries, error)) return nullptr;
+    pack->m_owned = std::move(bytes);
+    pack->m_bytes = pack->m_owned;
     return pack;
 }
 
@@ -212,9 +220,7 @@ std::unique_ptr<ResourcePack> ResourcePack::FromEmbedded(std::string& error) {
     return FromMemory({starbreak_embedded_pack, starbreak_embedded_pack_end}, error);
 }
 
-ResourcePack::~ResourcePack() {
-    if (m_mapping) ::munmap(m_mapping, m_mappingSize);
-}
+ResourcePack::~ResourcePack() = default;
 
 std::span<const uint8_t> ResourcePack::Find(ResourceType type, uint32_t id) const {
     const PackEntry key{type, id, 0, 0};

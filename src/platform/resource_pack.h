@@ -16,6 +16,8 @@ namespace platform {
 constexpr uint32_t kPackVersion = 1;
 constexpr size_t kPackHeaderSize = 24;
 constexpr size_t kPackEntrySize = 16;
+// Larger files are refused before they are read; the game's own pack is about 2 MB.
+constexpr uint64_t kMaxPackFileSize = uint64_t{256} << 20;
 
 struct PackEntry {
     ResourceType type;
@@ -35,7 +37,7 @@ class ResourcePack {
     // The bytes are not copied and must outlive the pack.
     static std::unique_ptr<ResourcePack> FromMemory(std::span<const uint8_t> bytes,
                                                     std::string& error);
-    // Maps the file read-only.
+    // Reads the whole file into memory (at most kMaxPackFileSize bytes).
     static std::unique_ptr<ResourcePack> FromFile(const std::filesystem::path& path,
                                                   std::string& error);
     // The pack linked into the executable; refused as "no embedded pack" where there is none.
@@ -55,8 +57,7 @@ class ResourcePack {
 
     std::span<const uint8_t> m_bytes;
     std::vector<PackEntry> m_entries;
-    void* m_mapping = nullptr;
-    size_t m_mappingSize = 0;
+    std::vector<uint8_t> m_owned;  // a pack read from a file
 };
 
 // One resource for the builder.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -153,7 +155,7 @@ TEST(ResourcePack, BuilderRefusesDuplicatesAndEmptyResources) {
     EXPECT_NE(error.find("WAVE 9 is empty"), std::string::npos) << error;
 }
 
-TEST(ResourcePack, LoadsAFileByMappingIt) {
+TEST(ResourcePack, LoadsAFileIntoMemory) {
     const auto bytes = SamplePack();
     const auto path = TestTempRoot() / "sample.pack";
     std::ofstream(path, std::ios::binary)
@@ -174,6 +176,32 @@ TEST(ResourcePack, LoadsAFileByMappingIt) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(ResourcePack::FromFile(fifo, error));  // refused, not waited on
     EXPECT_EQ(error, "not a regular file");
+}
+
+// A pack file rewritten or truncated while the game runs changes nothing the game reads (a
+// mapping of it would show the new bytes, or fault on the truncated pages).
+TEST(ResourcePack, FileChangedAfterLoadingDoesNotReachThePack) {
+    const auto bytes = SamplePack();
+    const auto path = TestTempRoot() / "changing.pack";
+    auto write = [&](const std::vector<uint8_t>& b) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    };
+    write(bytes);
+    std::string error;
+    auto pack = ResourcePack::FromFile(path, error);
+    ASSERT_TRUE(pack) << error;
+    {
+        // Rewritten in place: the same inode, other bytes.
+        std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+        const std::vector<char> zeros(bytes.size(), 0);
+        f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+    EXPECT_TRUE(std::ranges::equal(pack->Bytes(), bytes));
+    ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+    EXPECT_TRUE(std::ranges::equal(pack->Bytes(), bytes));
+    const auto picture = pack->Find(ResourceType::Picture, 146);
+    EXPECT_EQ(std::vector<uint8_t>(picture.begin(), picture.end()), Bytes({1, 2, 3, 4, 5}));
 }
 
 TEST(ResourcePack, InstalledPackAnswersFindResource) {
