@@ -36,14 +36,20 @@ bench: setup
 	cmake --build $(BUILD)/bench -j $(JOBS)
 	bash bench/run $(BUILD)/bench
 
-# make fuzz - libFuzzer runs of the picture decoder and the pack loader (clang), FUZZ_SECONDS each
+# make fuzz - libFuzzer runs (clang), FUZZ_SECONDS each: the picture decoder, the pack loader, the
+# wave loader with the mixer, and the headless script parser. New inputs go to BUILD/fuzz/corpus;
+# the seeds in tests/fuzz/seeds (real streams from the pack, see tests/fuzz/make_seeds.py) stay put.
 FUZZ_SECONDS ?= 600
+FUZZ_TARGETS = decoder pack_loader wave script
 fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTARBREAK_FUZZ=ON -DSTARBREAK_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_decoder fuzz_pack_loader
-	mkdir -p $(BUILD)/fuzz/corpus/decoder $(BUILD)/fuzz/corpus/pack_loader $(BUILD)/fuzz/findings
-	$(BUILD)/fuzz/tests/fuzz/fuzz_decoder -max_total_time=$(FUZZ_SECONDS) -max_len=20000 -rss_limit_mb=4096 -artifact_prefix=$(BUILD)/fuzz/findings/decoder- $(BUILD)/fuzz/corpus/decoder
-	$(BUILD)/fuzz/tests/fuzz/fuzz_pack_loader -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(BUILD)/fuzz/findings/pack- $(BUILD)/fuzz/corpus/pack_loader
+	cmake --build $(BUILD)/fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	mkdir -p $(BUILD)/fuzz/findings $(addprefix $(BUILD)/fuzz/corpus/,$(FUZZ_TARGETS))
+	set -e; for t in $(FUZZ_TARGETS); do \
+		case $$t in decoder) extra="-max_len=20000 -rss_limit_mb=4096";; *) extra="";; esac; \
+		$(BUILD)/fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) $$extra \
+			-artifact_prefix=$(BUILD)/fuzz/findings/$$t- $(BUILD)/fuzz/corpus/$$t tests/fuzz/seeds/$$t; \
+	done
 
 # The README's pictures, made by the headless runner from tests/scripts/readme.txt.
 screenshots: build

@@ -1,0 +1,47 @@
+// Arbitrary text as a headless script: the parser either refuses it with one "line N: ..." line
+// or gives actions that are all in range, and scheduling them runs without a fault.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/headless_runner.h"
+#include "platform/headless/headless_backend.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<ScriptAction> actions;
+    std::string error;
+    if (!ParseScript(text, actions, error)) {
+        if (error.rfind("line ", 0) != 0 || error.find('\n') != std::string::npos) std::abort();
+        return 0;
+    }
+    for (const ScriptAction& a : actions) {
+        switch (a.kind) {
+            case ScriptAction::Wait:
+                if (a.a < 0) std::abort();
+                break;
+            case ScriptAction::Tap:
+            case ScriptAction::Down:
+            case ScriptAction::Move:
+            case ScriptAction::Up:
+                if (a.a < 0 || a.a >= platform::kViewWidth || a.b < 0 ||
+                    a.b >= platform::kViewHeight)
+                    std::abort();
+                break;
+            case ScriptAction::Screenshot:
+                if (a.name.empty() || a.name.front() == '.' ||
+                    a.name.find('/') != std::string::npos)
+                    std::abort();
+                break;
+            default:
+                break;
+        }
+    }
+    platform::HeadlessBackend backend(kScriptStartTick);
+    std::vector<std::string> failures;
+    // Screenshots are scheduled but never taken: the backend's clock does not run here.
+    ScheduleScript(actions, backend, "/nonexistent", failures);
+    return 0;
+}
