@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/dispatcher.h"
-#include "app/statdump.h"
+#include "platform/statdump.h"
 #include "game/game_controller.h"
 #include "graphics/animation_list.h"
 #include "platform/platform.h"
@@ -62,6 +62,8 @@ void CApplication::CreateSubsystems() {
     m_sound = std::make_unique<CSoundService>();
     m_game = std::make_unique<CGameController>(*m_viewManager, *m_animations);
     m_settings = std::make_unique<CSettings>(m_sound.get());
+    m_game->m_sound = m_sound.get();
+    m_game->m_settings = m_settings.get();
     m_game->Setup();
     SetStatProvider("screen", [this](StatLines& lines) {
         if (m_viewManager) lines.Add("screen", m_viewManager->m_current);

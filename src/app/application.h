@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/input_event.h"
+#include "input/input_event.h"
 
 class CAnimationList;
 class CDispatcher;

@@ -7,15 +7,15 @@
 
 bool CDispatcher::Dispatch(InputEvent& event) {
     switch (m_app.m_viewManager->Process(event)) {
-        case 1:
+        case kConsumed:
             return true;
-        case 2:
+        case kQuit:
             return false;
     }
     switch (m_app.m_game->Process(event)) {
-        case 1:
+        case kConsumed:
             return true;
-        case 2:
+        case kQuit:
             return false;
     }
     m_app.m_animations->TickAll();

@@ -2,7 +2,7 @@
 // animation tick, each stage only when the one before left the event unconsumed.
 #pragma once
 
-#include "app/input_event.h"
+#include "input/input_event.h"
 
 class CApplication;
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/application.h"
-#include "app/statdump.h"
+#include "platform/statdump.h"
 
 namespace {
 

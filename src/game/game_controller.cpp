@@ -1,10 +1,9 @@
 #include "game/game_controller.h"
 
+#include "assets/assets.h"
 #include "graphics/animation_list.h"
 #include "graphics/scene.h"
-#include "screens/main_menu_stand_in_view.h"
-#include "screens/splash_view.h"
-#include "screens/title_view.h"
+#include "screens/screen_table.h"
 #include "screens/view.h"
 #include "screens/view_manager.h"
 
@@ -17,21 +16,26 @@ CGameController::~CGameController() {
 
 void CGameController::Setup() {
     // One column of three full-screen tiles, pictures 148, 147, 146 from the top.
-    m_scene = std::make_unique<CScene>(1, 3, 240, 320);
-    m_scene->BuildTiles([](int32_t, int32_t row) { return static_cast<uint32_t>(148 - row); });
+    m_scene =
+        std::make_unique<CScene>(1, 3, pic::kSceneTileRight.width, pic::kSceneTileRight.height);
+    m_scene->BuildTiles(
+        [](int32_t, int32_t row) { return static_cast<uint32_t>(pic::kSceneTileRight.id - row); });
     m_scene->SetAnimationList(&m_animations);
 
-    // The screens that exist so far, in their creation order.
-    AddScreen(std::make_unique<CMainMenuStandInView>(), CMainMenuStandInView::kNumber);
-    AddScreen(std::make_unique<CSplashView>(), CSplashView::kNumber);
-    AddScreen(std::make_unique<CTitleView>(), CTitleView::kNumber);
+    const ScreenContext context{.scene = m_scene.get(),
+                                .views = &m_views,
+                                .animations = &m_animations,
+                                .sound = m_sound,
+                                .settings = m_settings,
+                                .game = this};
+    for (const ScreenMaker& maker : ScreenTable()) AddScreen(maker.create(context), maker.number);
 
     m_views.Start(kFirstScreen);
     m_animations.SetScene(m_scene.get());
     m_savedViewX = m_savedViewY = 0;
 }
 
-void CGameController::AddScreen(std::unique_ptr<CView> view, unsigned number) {
+void CGameController::AddScreen(std::unique_ptr<CView> view, ScreenNumber number) {
     view->m_scene = m_scene.get();
     view->m_views = &m_views;
     m_views.AddView(view.get(), number);
@@ -39,8 +43,8 @@ void CGameController::AddScreen(std::unique_ptr<CView> view, unsigned number) {
 }
 
 int CGameController::Process(InputEvent&) {
-    if (m_views.m_current != kGameScreen) return 1;
-    return 0;
+    if (m_views.m_current != kGameScreen) return kConsumed;
+    return kNotConsumed;
 }
 
 void CGameController::Teardown() {

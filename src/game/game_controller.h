@@ -5,22 +5,26 @@
 #include <memory>
 #include <vector>
 
-#include "app/input_event.h"
+#include "input/input_event.h"
+#include "screens/game_session.h"
+#include "screens/screen_number.h"
 
 class CAnimationList;
 class CScene;
+class CSettings;
+class CSoundService;
 class CView;
 class CViewManager;
 
-class CGameController {
+class CGameController : public CGameSession {
   public:
-    static constexpr unsigned kGameScreen = 1;
-    static constexpr unsigned kFirstScreen = 12;
+    static constexpr ScreenNumber kGameScreen = kScreenGame;
+    static constexpr ScreenNumber kFirstScreen = kScreenSplash;
 
     CGameController(CViewManager& views, CAnimationList& animations);
     CGameController(const CGameController&) = delete;
     CGameController& operator=(const CGameController&) = delete;
-    virtual ~CGameController();
+    ~CGameController() override;
 
     // Creates the scene and the screens, registers them and enters the first one.
     void Setup();
@@ -31,11 +35,18 @@ class CGameController {
 
     CScene* Scene() const { return m_scene.get(); }
 
+    void Suspend() override {}
+    void EndGame() override {}
+
     int32_t m_savedViewX = 0, m_savedViewY = 0;
+    // Not owned; set by the application before Setup (the settings are created after the
+    // controller).
+    CSoundService* m_sound = nullptr;
+    CSettings* m_settings = nullptr;
 
   private:
     // Hands the screen the scene and the manager, registers it and keeps it.
-    void AddScreen(std::unique_ptr<CView> view, unsigned number);
+    void AddScreen(std::unique_ptr<CView> view, ScreenNumber number);
 
     CViewManager& m_views;
     CAnimationList& m_animations;

@@ -12,11 +12,31 @@ class CAnimatedSprite : public CSprite {
     static constexpr int32_t kMaxFrames = 30;
     enum Mode : uint32_t { kLoop = 0, kOnce = 1, kBackAndForth = 2, kBackAndForthHold = 3 };
 
+    static constexpr uint16_t kKeyFromPicture = 0xFFFF;
+
+    // Init's values by name, in Init's order.
+    struct Options {
+        int32_t x = 0, y = 0;
+        bool saveUnder = false;
+        bool keyed = false;
+        bool blend = false;
+        int32_t interval = 0;
+        uint32_t mode = kLoop;
+        uint16_t key = kKeyFromPicture;
+        int32_t holdFrame = 0;
+        int32_t holdTime = 0;
+        bool randomHold = false;
+    };
+
     CAnimatedSprite();
 
     int32_t Init(const CFrameSet& frames, int32_t x, int32_t y, bool saveUnder, bool keyed,
                  bool blend, int32_t interval, uint32_t mode, uint16_t key, int32_t holdFrame,
                  int32_t holdTime, bool randomHold);
+    int32_t Init(const CFrameSet& frames, const Options& o) {
+        return Init(frames, o.x, o.y, o.saveUnder, o.keyed, o.blend, o.interval, o.mode, o.key,
+                    o.holdFrame, o.holdTime, o.randomHold);
+    }
     void Advance();
     void Back();
     void SetFrame(int32_t i);

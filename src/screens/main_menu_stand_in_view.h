@@ -6,8 +6,6 @@
 
 class CMainMenuStandInView : public CView {
   public:
-    static constexpr unsigned kNumber = 0;
-
     void Enter() override;
     void Leave() override {}
     int Process(InputEvent& event) override;

@@ -1,5 +1,6 @@
 #include "screens/splash_view.h"
 
+#include "assets/assets.h"
 #include "graphics/scene.h"
 #include "graphics/transforms.h"
 #include "platform/platform.h"
@@ -9,11 +10,9 @@ SplashRun g_splashRun;
 
 namespace {
 
-constexpr uint32_t kRequestPicture = 351, kLogoPicture = 350;
-constexpr uint32_t kSkipIdle = 693, kSkipPressed = 694;
 constexpr uint16_t kSkipId = 1;
 constexpr int32_t kRequestY = 53;
-constexpr int32_t kLogoSize = 180;
+constexpr int32_t kLogoSize = pic::kPublisherLogo.width;
 constexpr Rect kLogoRect{30, 70, 210, 250};
 constexpr float kFadeStep = 0.1f;
 
@@ -30,13 +29,18 @@ void CSplashView::BlackScreen() {
 
 void CSplashView::Enter() {
     m_skipButton = std::make_unique<CButton>();
-    m_skipButton->Init(kSkipId, 150, 285, 80, 22, kSkipIdle, kSkipPressed, CButton::kIdle, 1, false,
-                       false, 100, 65535, false);
+    m_skipButton->Init({.id = kSkipId,
+                        .x = 150,
+                        .y = 285,
+                        .width = pic::kSkipButton.width,
+                        .height = pic::kSkipButton.height,
+                        .firstPicture = pic::kSkipButton.id,
+                        .lastPicture = pic::kSkipButtonPressed.id});
     AddControl(m_skipButton.get());
     ShowControl(m_skipButton.get(), kControlLayer);
 
     m_picture = std::make_unique<CPicture>();
-    m_picture->Load(kRequestPicture, 240, 186);
+    m_picture->Load(pic::kTurnRequest.id, pic::kTurnRequest.width, pic::kTurnRequest.height);
 
     m_presenter = m_scene->m_renderer.m_presenter.get();
     m_lastTurn = 0;
@@ -69,12 +73,12 @@ int CSplashView::Process(InputEvent& event) {
             RemoveControl(0);
             m_views->SwitchTo(kNextScreen);
         }
-        return 1;
+        return kConsumed;
     }
 
     if (run.logoPending) {
         // The fill also wipes SKIP, which is offered nothing from now on.
-        m_picture->Load(kLogoPicture, kLogoSize, kLogoSize);
+        m_picture->Load(pic::kPublisherLogo.id, kLogoSize, kLogoSize);
         BlackScreen();
         run.logoPending = 0;
     } else if (run.opacity < 1.0f) {
@@ -96,5 +100,5 @@ int CSplashView::Process(InputEvent& event) {
         m_presenter->PresentAll();
         m_angle += kAngleStep;
     }
-    return 1;
+    return kConsumed;
 }

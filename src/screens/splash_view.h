@@ -7,6 +7,7 @@
 
 #include "graphics/picture.h"
 #include "graphics/presenter.h"
+#include "screens/screen_number.h"
 #include "screens/view.h"
 #include "widgets/button.h"
 
@@ -21,8 +22,7 @@ extern SplashRun g_splashRun;
 
 class CSplashView : public CView {
   public:
-    static constexpr unsigned kNumber = 12;
-    static constexpr unsigned kNextScreen = 14;
+    static constexpr ScreenNumber kNextScreen = kScreenTitle;
     static constexpr uint32_t kRequestMs = 2000;
     static constexpr uint32_t kFadeStepMs = 70;
     static constexpr uint32_t kTurnStepMs = 50;

@@ -1,11 +1,11 @@
 #include "screens/title_view.h"
 
+#include "assets/assets.h"
 #include "graphics/scene.h"
 #include "platform/platform.h"
 #include "screens/view_manager.h"
 
 namespace {
-constexpr uint32_t kTitlePicture = 583, kPromptPicture = 584;
 constexpr uint16_t kPromptX = 201, kPromptY = 217;
 
 void ReleasePicture(std::unique_ptr<CPicture>& picture) {
@@ -16,9 +16,9 @@ void ReleasePicture(std::unique_ptr<CPicture>& picture) {
 
 void CTitleView::Enter() {
     m_title = std::make_unique<CPicture>();
-    m_title->Load(kTitlePicture, 240, 320);
+    m_title->Load(pic::kTitleArt.id, pic::kTitleArt.width, pic::kTitleArt.height);
     m_prompt = std::make_unique<CPicture>();
-    m_prompt->Load(kPromptPicture, 32, 90);
+    m_prompt->Load(pic::kTapPrompt.id, pic::kTapPrompt.width, pic::kTapPrompt.height);
     m_lastBlink = 0;
     m_promptShown = 0;
 }
@@ -39,5 +39,5 @@ int CTitleView::Process(InputEvent& event) {
         m_promptShown = !m_promptShown;
         m_scene->m_renderer.PresentAll();
     }
-    return 1;
+    return kConsumed;
 }

@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "graphics/picture.h"
+#include "screens/screen_number.h"
 #include "screens/view.h"
 
 class CTitleView : public CView {
   public:
-    static constexpr unsigned kNumber = 14;
-    static constexpr unsigned kNextScreen = 0;
+    static constexpr ScreenNumber kNextScreen = kScreenMainMenu;
     static constexpr uint32_t kBlinkMs = 230;
 
     void Enter() override;

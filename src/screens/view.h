@@ -3,18 +3,11 @@
 
 #include <cstdint>
 
-#include "app/input_event.h"
+#include "input/input_event.h"
 
 class CControl;
 class CScene;
 class CViewManager;
-
-// What Process answers.
-enum ProcessResult : int {
-    kNotConsumed = 0,  // the next stage of the pass sees the event too
-    kConsumed = 1,
-    kQuit = 2,
-};
 
 class CView {
   public:

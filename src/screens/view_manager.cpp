@@ -27,7 +27,7 @@ void CViewManager::Start(unsigned number) {
 }
 
 int CViewManager::Process(InputEvent& event) {
-    if (!m_views[m_current]) return 0;  // nothing started yet
+    if (!m_views[m_current]) return kNotConsumed;  // nothing started yet
     if (m_current != m_next) {
         m_views[m_current]->Leave();
         m_current = m_next;
@@ -35,7 +35,7 @@ int CViewManager::Process(InputEvent& event) {
         event.type = kEventScreenEntered;
     }
     const int result = m_views[m_current]->Process(event);
-    if (result == 2) m_views[m_current]->Leave();
+    if (result == kQuit) m_views[m_current]->Leave();
     return result;
 }
 

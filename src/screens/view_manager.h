@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/input_event.h"
+#include "input/input_event.h"
 
 class CView;
 

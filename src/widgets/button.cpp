@@ -1,9 +1,5 @@
 #include "widgets/button.h"
 
-namespace {
-constexpr uint16_t kKeyFromPicture = 0xFFFF;
-}
-
 void CButton::Init(uint16_t id, int32_t x, int32_t y, int32_t width, int32_t height,
                    uint32_t firstId, uint32_t lastId, int32_t state, uint8_t visible, bool keyed,
                    bool blend, int32_t interval, uint32_t mode, bool saveUnder) {
@@ -25,8 +21,8 @@ void CButton::InitSprite(uint16_t id, int32_t x, int32_t y, int32_t width, int32
                          int32_t state, uint8_t visible, bool keyed, bool blend, int32_t interval,
                          uint32_t mode, bool saveUnder) {
     m_id = id;
-    m_sprite.Init(*m_frames, x, y, saveUnder, keyed, blend, interval, mode, kKeyFromPicture, 0, 0,
-                  false);
+    m_sprite.Init(*m_frames, x, y, saveUnder, keyed, blend, interval, mode,
+                  CAnimatedSprite::kKeyFromPicture, 0, 0, false);
     m_sprite.SetFrame(0);
     m_width = width;
     m_height = height;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/input_event.h"
+#include "input/input_event.h"
 #include "graphics/animated_sprite.h"
 #include "graphics/frame_set.h"
 

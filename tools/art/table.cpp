@@ -1,35 +1,21 @@
-#include <sstream>
 #include <stdexcept>
 
 #include "art.h"
+#include "assets/assets.h"
 
 namespace art {
-
-extern const char* const kAssetTable;
 
 namespace {
 struct Tables {
     std::vector<PictureInfo> pictures;
     std::vector<WaveInfo> waves;
     Tables() {
-        std::istringstream in(kAssetTable);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '#') continue;
-            std::istringstream f(line);
-            std::string type, id, a, b, orient, role;
-            std::getline(f, type, '\t');
-            std::getline(f, id, '\t');
-            std::getline(f, a, '\t');
-            std::getline(f, b, '\t');
-            std::getline(f, orient, '\t');
-            std::getline(f, role);
-            if (type == "PCT")
-                pictures.push_back(PictureInfo{std::stoi(id), std::stoi(a), std::stoi(b),
-                                               orient == "upright", role});
-            else if (type == "WAVE")
-                waves.push_back(WaveInfo{std::stoi(id), std::stoi(a), std::stod(b), role});
-        }
+        for (const assets::Picture& p : assets::kPictures)
+            pictures.push_back(PictureInfo{static_cast<int>(p.id), p.width, p.height, p.upright,
+                                           p.role});
+        for (const assets::Wave& w : assets::kWaves)
+            waves.push_back(
+                WaveInfo{static_cast<int>(w.id), static_cast<int>(w.rate), w.seconds, w.role});
     }
 };
 const Tables& GetTables() {

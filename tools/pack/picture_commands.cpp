@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "assets/assets.h"
 #include "command.h"
 #include "graphics/picture_codec.h"
 #include "platform/png_file.h"
 #include "platform/resource_pack.h"
-
-namespace pack {
-extern const char* const kAssetTable;
-}  // namespace pack
 
 namespace fs = std::filesystem;
 
@@ -74,16 +71,7 @@ struct PictureSize {
 
 std::map<uint32_t, PictureSize> PictureSizes() {
     std::map<uint32_t, PictureSize> sizes;
-    std::istringstream table(pack::kAssetTable);
-    std::string line;
-    while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        std::string type, orientation;
-        uint32_t id;
-        int width, height;
-        if (!(fields >> type >> id >> width >> height >> orientation) || type != "PCT") continue;
-        sizes[id] = {width, height, orientation == "upright"};
-    }
+    for (const assets::Picture& p : assets::kPictures) sizes[p.id] = {p.width, p.height, p.upright};
     return sizes;
 }
 

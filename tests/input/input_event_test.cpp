@@ -1,4 +1,4 @@
-#include "app/input_event.h"
+#include "input/input_event.h"
 
 #include <gtest/gtest.h>
 

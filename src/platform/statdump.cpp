@@ -1,4 +1,4 @@
-#include "app/statdump.h"
+#include "platform/statdump.h"
 
 #include <algorithm>
 #include <utility>

@@ -19,6 +19,13 @@ enum InputEventType : int32_t {
     kEventScreenEntered = 20,
 };
 
+// What every screen's and the game's Process answers.
+enum ProcessResult : int {
+    kNotConsumed = 0,  // the next stage of the pass sees the event too
+    kConsumed = 1,
+    kQuit = 2,
+};
+
 // Codes in InputEvent::keys.
 enum InputKey : int32_t {
     kInputLeft = 1,
