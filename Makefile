@@ -17,7 +17,10 @@ build: setup
 	cmake -S . -B $(BUILD)/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/release -j $(JOBS)
 
-run: build
+# Only the game and its pack: the test programs build in make test.
+run: setup
+	cmake -S . -B $(BUILD)/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/release -j $(JOBS) --target starbreak
 	$(BUILD)/release/starbreak $(ARGS)
 
 test-sanitize: setup

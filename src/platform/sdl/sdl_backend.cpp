@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/sdl/window_icon.h"
 
 namespace platform {
 
@@ -90,6 +93,9 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_APP_NAME, "Starbreak");
+    // SDL reads these from the environment only; a value the user set wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", kApplicationId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Starbreak");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // a pass must never wait for the display
@@ -161,6 +167,7 @@ bool SdlBackend::CreateMainWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(m_window, kViewWidth, kViewHeight);
+    SetWindowIcon(m_window);
     // No vsync: a pass must never wait for the display.
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);

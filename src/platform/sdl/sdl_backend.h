@@ -22,6 +22,11 @@ struct _SDL_GameController;
 
 namespace platform {
 
+// The desktop's name for the game: the desktop entry, metainfo and icon are named after it, and
+// the window's class (X11) and application id (Wayland) are set to it so a desktop groups the
+// window with its launcher.
+inline constexpr char kApplicationId[] = "org.starbreak.Starbreak";
+
 class SdlBackend : public Backend {
   public:
     struct Options {
