@@ -1,20 +1,27 @@
 # make run  - install what the build needs, build, play
 # make test - the same, then every test: first under AddressSanitizer and UBSan, then the normal build
+# make lint - the house format and clang-tidy
 # make bench - Release build of the benchmarks, printing each figure against its anchor
 # make screenshots - the README's pictures, by the headless runner
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# CI builds turn warnings into errors.
+ifeq ($(CI),true)
+CMAKE_FLAGS += -DSTARBREAK_WERROR=ON
+endif
 
-.PHONY: all setup build run test test-sanitize test-release bench fuzz clean
+.PHONY: all setup configure build run test test-sanitize test-release lint bench fuzz clean
 
 all: build
 
 setup:
 	@bash scripts/setup
 
-build: setup
+configure: setup
 	cmake -S . -B $(BUILD)/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD)/release -j $(JOBS)
 
 # Only the game and its pack: the test programs build in make test.
@@ -33,6 +40,10 @@ test-release: build
 	cd $(BUILD)/release && ctest --output-on-failure -j $(JOBS)
 
 test: test-sanitize test-release
+
+# make lint - clang-format over src, tools, tests and bench; clang-tidy over src
+lint: configure
+	bash scripts/lint $(BUILD)/release
 
 bench: setup
 	cmake -S . -B $(BUILD)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTARBREAK_BENCH=ON -DSTARBREAK_TESTS=OFF $(CMAKE_FLAGS)

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/dispatcher.h"
-#include "platform/statdump.h"
 #include "game/game_controller.h"
 #include "graphics/animation_list.h"
 #include "platform/platform.h"
+#include "platform/statdump.h"
 #include "screens/view_manager.h"
 #include "sound/sound_service.h"
 #include "storage/settings.h"

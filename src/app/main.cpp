@@ -5,10 +5,10 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/headless_runner.h"
-#include "platform/statdump.h"
 #include "platform/data_directory.h"
 #include "platform/resource_pack.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/statdump.h"
 
 namespace {
 

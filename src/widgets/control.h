@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "input/input_event.h"
 #include "graphics/animated_sprite.h"
 #include "graphics/frame_set.h"
+#include "input/input_event.h"
 
 class CControl {
   public:

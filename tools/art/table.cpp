@@ -11,8 +11,8 @@ struct Tables {
     std::vector<WaveInfo> waves;
     Tables() {
         for (const assets::Picture& p : assets::kPictures)
-            pictures.push_back(PictureInfo{static_cast<int>(p.id), p.width, p.height, p.upright,
-                                           p.role});
+            pictures.push_back(
+                PictureInfo{static_cast<int>(p.id), p.width, p.height, p.upright, p.role});
         for (const assets::Wave& w : assets::kWaves)
             waves.push_back(
                 WaveInfo{static_cast<int>(w.id), static_cast<int>(w.rate), w.seconds, w.role});
