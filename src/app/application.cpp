@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/desktop_keys.h"
 #include "app/dispatcher.h"
 #include "game/game_controller.h"
 #include "graphics/animation_list.h"
@@ -76,8 +77,10 @@ void CApplication::Run() {
     m_stylusX = m_stylusY = 0;
     SetModalInputState(this);
     ClearQuitRequest();
+    CDesktopKeys keys;
     platform::Message msg;
     while (platform::CurrentBackend().GetMessage(msg)) {
+        if (!keys.Translate(msg, m_viewManager->m_current, m_penDown)) continue;
         BuildEvent(msg, *this, m_event);
         if (!m_dispatcher->Dispatch(m_event)) break;
         // A quit read by a modal loop inside the pass still ends the program.

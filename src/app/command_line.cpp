@@ -24,9 +24,13 @@ const char kUsage[] =
     "  mouse / touch           stylus: tap to shoot and to press buttons\n"
     "  Right arrow or D        Up (scrolls the view)    Left arrow or A   Down\n"
     "  Up arrow or W           Left                     Down arrow or S   Right\n"
-    "  Enter or Space          Action\n"
+    "  Enter or Space          Action; on the title: a tap (on to the menu)\n"
     "  1 2 3 4                 application buttons; R or right mouse button = 3 (reload)\n"
-    "  gamepad                 D-pad as the arrows, A = Action, X Y B Start = buttons 1 2 3 4\n";
+    "  Escape or P             in a game: pause; on the pause panel: resume\n"
+    "  F11 or Alt+Enter        fullscreen on / off\n"
+    "  F12                     save a screenshot in $XDG_PICTURES_DIR (else ~/Pictures)\n"
+    "  gamepad                 D-pad as the arrows, A = Action, X Y B Back = buttons 1 2 3 4,\n"
+    "                          Start = pause / resume\n";
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {

@@ -21,6 +21,15 @@ enum MessageId : uint32_t {
     kMsgStylusMove = 512,
     kMsgStylusDown = 513,
     kMsgStylusUp = 514,
+    // Desktop keys the handheld had no key for (wParam = DesktopKey). The game never sees these:
+    // the application's key table turns them into what they stand for on the current screen.
+    kMsgDesktopKeyDown = 0x8000,
+    kMsgDesktopKeyUp = 0x8001,
+};
+
+enum DesktopKey : uint32_t {
+    kDesktopEscape = 1,
+    kDesktopPause = 2,  // P, the gamepad's Start
 };
 
 // Device key codes carried in wParam of key and hot-key messages.

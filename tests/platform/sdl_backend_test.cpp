@@ -4,7 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
+
+#include "test_support.h"
 
 using platform::Message;
 using platform::SdlBackend;
@@ -95,8 +99,18 @@ TEST_F(SdlBackendTest, KeysMapAsThePadLiesWhenTurned) {
         EXPECT_TRUE(Same(got, {{c.down, c.code, 0}, {257, c.code, 0}}))
             << SDL_GetKeyName(c.key) << ": " << Show(got);
     }
+    // Keys the device lacks go to the application's key table as desktop keys.
+    for (auto [key, code] : {std::pair{SDLK_ESCAPE, platform::kDesktopEscape},
+                             std::pair{SDLK_p, platform::kDesktopPause}}) {
+        Key(key, true);
+        Key(key, false);
+        const auto got = Drain();
+        EXPECT_TRUE(Same(
+            got, {{platform::kMsgDesktopKeyDown, code, 0}, {platform::kMsgDesktopKeyUp, code, 0}}))
+            << SDL_GetKeyName(key) << ": " << Show(got);
+    }
     Key(SDLK_q, true);
-    Key(SDLK_ESCAPE, true);
+    Key(SDLK_F1, true);
     EXPECT_TRUE(Drain().empty());
 }
 
@@ -105,11 +119,16 @@ TEST_F(SdlBackendTest, GamepadButtonsMapLikeTheKeys) {
         SDL_GameControllerButton button;
         uint32_t down, code;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 256, 38}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 256, 40},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, 256, 37},    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 256, 39},
-        {SDL_CONTROLLER_BUTTON_A, 256, 13},          {SDL_CONTROLLER_BUTTON_X, 786, 193},
-        {SDL_CONTROLLER_BUTTON_Y, 786, 194},         {SDL_CONTROLLER_BUTTON_B, 786, 195},
-        {SDL_CONTROLLER_BUTTON_START, 786, 196},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 256, 38},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 256, 40},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, 256, 37},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 256, 39},
+        {SDL_CONTROLLER_BUTTON_A, 256, 13},
+        {SDL_CONTROLLER_BUTTON_X, 786, 193},
+        {SDL_CONTROLLER_BUTTON_Y, 786, 194},
+        {SDL_CONTROLLER_BUTTON_B, 786, 195},
+        {SDL_CONTROLLER_BUTTON_BACK, 786, 196},
+        {SDL_CONTROLLER_BUTTON_START, platform::kMsgDesktopKeyDown, platform::kDesktopPause},
     };
     for (const Case& c : cases) {
         SDL_Event e{};
@@ -119,7 +138,9 @@ TEST_F(SdlBackendTest, GamepadButtonsMapLikeTheKeys) {
         e.type = SDL_CONTROLLERBUTTONUP;
         backend.HandleEvent(e);
         const auto got = Drain();
-        EXPECT_TRUE(Same(got, {{c.down, c.code, 0}, {257, c.code, 0}}))
+        const uint32_t up = c.down == platform::kMsgDesktopKeyDown ? platform::kMsgDesktopKeyUp
+                                                                   : platform::kMsgKeyUp;
+        EXPECT_TRUE(Same(got, {{c.down, c.code, 0}, {up, c.code, 0}}))
             << SDL_GameControllerGetStringForButton(c.button) << ": " << Show(got);
     }
 }
@@ -259,4 +280,31 @@ TEST_F(SdlBackendTest, PresentShowsTheBackBufferTurnedAndScaled) {
     EXPECT_EQ(pixelAt(0, 717), 0xFF0000u);
     EXPECT_EQ(pixelAt(2, 719), 0xFF0000u);
     EXPECT_EQ(pixelAt(480, 360), 0x0000FFu);
+}
+
+TEST_F(SdlBackendTest, F12SavesTheViewInThePicturesFolder) {
+    const std::filesystem::path dir = TestTempRoot() / "pictures";
+    setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
+    std::vector<uint16_t> pixels(platform::kDisplayWidth * platform::kDisplayHeight, 0xF800);
+    const platform::Rect all{0, 0, platform::kDisplayWidth, platform::kDisplayHeight};
+    backend.Present(pixels.data(), platform::kDisplayWidth * 2, &all, 1);
+    testing::internal::CaptureStderr();
+    Key(SDLK_F12, true);
+    Key(SDLK_F12, true);  // a second one in the same second gets its own name
+    const std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("XDG_PICTURES_DIR");
+    EXPECT_TRUE(Drain().empty());  // the game never sees F12
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) files.push_back(entry);
+    ASSERT_EQ(files.size(), 2u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    for (const auto& file : files) {
+        EXPECT_NE(err.find(file.string()), std::string::npos) << err;
+        EXPECT_EQ(file.extension(), ".png");
+        EXPECT_EQ(file.filename().string().rfind("starbreak-20", 0), 0u) << file;
+        std::ifstream png(file, std::ios::binary);
+        char magic[4] = {};
+        png.read(magic, 4);
+        EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    }
 }

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
+#include "platform/screenshot.h"
 #include "platform/sdl/window_icon.h"
 
 namespace platform {
@@ -14,6 +16,8 @@ namespace platform {
 namespace {
 
 constexpr uint32_t kNoKey = 0;
+// Desktop keys share the holders' table with the device keys, above every device key code.
+constexpr uint32_t kDesktopKeyFlag = 0x10000;
 
 // Desktop keys as the device's pad lies when it is turned.
 uint32_t DeviceKeyOf(SDL_Keycode key) {
@@ -43,6 +47,10 @@ uint32_t DeviceKeyOf(SDL_Keycode key) {
             return kKeyApp3;
         case SDLK_4:
             return kKeyApp4;
+        case SDLK_ESCAPE:
+            return kDesktopKeyFlag | kDesktopEscape;
+        case SDLK_p:
+            return kDesktopKeyFlag | kDesktopPause;
         default:
             return kNoKey;
     }
@@ -66,8 +74,10 @@ uint32_t DeviceKeyOf(SDL_GameControllerButton button) {
             return kKeyApp2;
         case SDL_CONTROLLER_BUTTON_B:
             return kKeyApp3;
-        case SDL_CONTROLLER_BUTTON_START:
+        case SDL_CONTROLLER_BUTTON_BACK:
             return kKeyApp4;
+        case SDL_CONTROLLER_BUTTON_START:
+            return kDesktopKeyFlag | kDesktopPause;
         default:
             return kNoKey;
     }
@@ -199,6 +209,16 @@ void SdlBackend::ToggleFullScreen() {
     Render();
 }
 
+void SdlBackend::SaveScreenshot() {
+    std::string error;
+    const auto path =
+        platform::SaveScreenshot(m_frame.data(), PicturesDirectory(), std::time(nullptr), error);
+    if (path.empty())
+        std::fprintf(stderr, "starbreak: screenshot not saved: %s\n", error.c_str());
+    else
+        std::fprintf(stderr, "starbreak: screenshot saved as %s\n", path.c_str());
+}
+
 void SdlBackend::SetCursor(Cursor cursor) {
     // A stylus needs no pointer; a mouse does, so "none" is a crosshair.
     SDL_Cursor* next = SDL_CreateSystemCursor(cursor == Cursor::Wait ? SDL_SYSTEM_CURSOR_WAIT
@@ -282,21 +302,31 @@ void SdlBackend::SetActive(bool focused, bool minimised) {
 
 void SdlBackend::Press(uint32_t key) {
     if (++m_holders[key] != 1) return;
-    m_queue.push_back(IsAppButton(key) ? Message{kMsgHotKey, key, 0}
-                                       : Message{kMsgKeyDown, key, 0});
+    if (key & kDesktopKeyFlag)
+        m_queue.push_back({kMsgDesktopKeyDown, key & ~kDesktopKeyFlag, 0});
+    else
+        m_queue.push_back(IsAppButton(key) ? Message{kMsgHotKey, key, 0}
+                                           : Message{kMsgKeyDown, key, 0});
+}
+
+void SdlBackend::KeyUp(uint32_t key) {
+    if (key & kDesktopKeyFlag)
+        m_queue.push_back({kMsgDesktopKeyUp, key & ~kDesktopKeyFlag, 0});
+    else
+        m_queue.push_back({kMsgKeyUp, key, 0});
 }
 
 void SdlBackend::Release(uint32_t key) {
     auto it = m_holders.find(key);
     if (it == m_holders.end() || it->second == 0) return;
-    if (--it->second == 0) m_queue.push_back({kMsgKeyUp, key, 0});
+    if (--it->second == 0) KeyUp(key);
 }
 
 void SdlBackend::ReleaseEverything() {
     for (auto& [key, count] : m_holders)
         if (count > 0) {
             count = 0;
-            m_queue.push_back({kMsgKeyUp, key, 0});
+            KeyUp(key);
         }
     if (m_stylusDown) {
         m_stylusDown = false;
@@ -360,6 +390,10 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN: {
             if (e.key.repeat) break;
             const SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_F12) {
+                SaveScreenshot();
+                break;
+            }
             if (key == SDLK_F11 ||
                 ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
                 ToggleFullScreen();

@@ -73,12 +73,15 @@ class SdlBackend : public Backend {
     void Pump(int waitMs);
     void Render();
     void ToggleFullScreen();
+    // F12: the view as the player sees it (without the pad pointer), one line on stderr.
+    void SaveScreenshot();
     bool Active() const { return m_focused && !m_minimised; }
     void SetActive(bool focused, bool minimised);
     // Keyboard, gamepad and mouse can hold the same device key; it goes down with the first and
     // up with the last.
     void Press(uint32_t deviceKey);
     void Release(uint32_t deviceKey);
+    void KeyUp(uint32_t deviceKey);
     void ReleaseEverything();
     void Stylus(uint32_t message, double windowX, double windowY);
 

@@ -1,0 +1,45 @@
+#include "platform/screenshot.h"
+
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/png_file.h"
+
+namespace platform {
+
+std::filesystem::path PicturesDirectory() {
+    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg == '/') return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::filesystem::path(home) / "Pictures";
+    return {};
+}
+
+std::filesystem::path SaveScreenshot(const uint16_t* view, const std::filesystem::path& dir,
+                                     std::time_t when, std::string& error) {
+    if (dir.empty()) {
+        error = "no home folder and no XDG_PICTURES_DIR";
+        return {};
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        error = dir.string() + ": " + ec.message();
+        return {};
+    }
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    std::filesystem::path path = dir / (std::string("starbreak-") + stamp + ".png");
+    for (int n = 2; std::filesystem::exists(path, ec); ++n)
+        path = dir / (std::string("starbreak-") + stamp + "-" + std::to_string(n) + ".png");
+    RgbImage image{kViewWidth, kViewHeight,
+                   std::vector<uint8_t>(static_cast<size_t>(kViewWidth) * kViewHeight * 3)};
+    for (int i = 0; i < kViewWidth * kViewHeight; ++i) ExpandRgb565(view[i], &image.rgb[i * 3]);
+    if (!WritePng(path, image, error)) return {};
+    return path;
+}
+
+}  // namespace platform
