@@ -65,10 +65,10 @@ void CApplication::CreateSubsystems() {
     m_settings = std::make_unique<CSettings>(m_sound.get());
     m_game->m_sound = m_sound.get();
     m_game->m_settings = m_settings.get();
-    m_game->Setup();
     SetStatProvider("screen", [this](StatLines& lines) {
         if (m_viewManager) lines.Add("screen", m_viewManager->m_current);
     });
+    m_game->Setup();
 }
 
 void CApplication::Run() {

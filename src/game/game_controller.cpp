@@ -1,11 +1,38 @@
 #include "game/game_controller.h"
 
+#include <algorithm>
+
 #include "assets/assets.h"
+#include "game/game_view.h"
 #include "graphics/animation_list.h"
+#include "graphics/font.h"
+#include "graphics/picture_holder.h"
 #include "graphics/scene.h"
+#include "graphics/sprite.h"
+#include "platform/platform.h"
+#include "platform/statdump.h"
 #include "screens/screen_table.h"
 #include "screens/view.h"
 #include "screens/view_manager.h"
+#include "sound/sound_service.h"
+#include "storage/settings.h"
+
+namespace {
+
+constexpr int32_t kLowestScrollUp = 10;
+constexpr int32_t kHighestScrollDown = 629;
+constexpr int32_t kLoadingX = 97, kLoadingY = 715;
+
+// The pause corner, in display coordinates, bounds exclusive.
+bool OnPauseButton(int32_t x, int32_t y) {
+    return 212 < x && x < 241 && 292 < y && y < 320;
+}
+// The clip and a little around it.
+bool OnReloadArea(int32_t x, int32_t y) {
+    return x > 200 && 5 < y && y < 165;
+}
+
+}  // namespace
 
 CGameController::CGameController(CViewManager& views, CAnimationList& animations)
     : m_views(views), m_animations(animations) {}
@@ -22,6 +49,7 @@ void CGameController::Setup() {
         [](int32_t, int32_t row) { return static_cast<uint32_t>(pic::kSceneTileRight.id - row); });
     m_scene->SetAnimationList(&m_animations);
 
+    AddScreen(std::make_unique<CGameView>(m_settings, this), kGameScreen);
     const ScreenContext context{.scene = m_scene.get(),
                                 .views = &m_views,
                                 .animations = &m_animations,
@@ -33,6 +61,23 @@ void CGameController::Setup() {
     m_views.Start(kFirstScreen);
     m_animations.SetScene(m_scene.get());
     m_savedViewX = m_savedViewY = 0;
+
+    SetStatProvider("game", [this](StatLines& lines) {
+        lines.Add("score", 0);
+        lines.Add("shots_fired", m_shotsFired);
+        lines.Add("ships_hit", m_shipsHit);
+        lines.Add("asteroids_hit", m_asteroidsHit);
+        lines.Add("other_hits", m_otherHits);
+        lines.Add("penalty_points", m_penaltyPoints);
+        lines.Add("accuracy", Accuracy());
+        lines.Add("time_left", 0);
+        lines.Add("view_y", m_scene ? m_scene->ViewY() : 0);
+        lines.Add("game_running", m_gameRunning ? 1 : 0);
+        if (m_settings) {
+            lines.Add("results_pending", m_settings->m_resultsPending ? 1 : 0);
+            lines.Add("last_score", m_settings->m_lastScore);
+        }
+    });
 }
 
 void CGameController::AddScreen(std::unique_ptr<CView> view, ScreenNumber number) {
@@ -42,14 +87,192 @@ void CGameController::AddScreen(std::unique_ptr<CView> view, ScreenNumber number
     m_screens.push_back(std::move(view));
 }
 
-int CGameController::Process(InputEvent&) {
-    if (m_views.m_current != kGameScreen) return kConsumed;
-    return kNotConsumed;
-}
-
 void CGameController::Teardown() {
+    SetStatProvider("game", nullptr);
     // The animation list is gone by now (shutdown destroys it first): leave it alone.
     m_screens.clear();
     if (m_scene) m_scene->ReleaseTiles();
     m_scene.reset();
+}
+
+void CGameController::ShowLoadingNotice() {
+    CPictureHolder holder(pic::kLoadingNotice.id, pic::kLoadingNotice.width,
+                          pic::kLoadingNotice.height);
+    CSprite notice(&holder, kLoadingX, kLoadingY, false, true, false, 0xFFFF);
+    m_scene->DrawSprite(&notice);
+    m_scene->RedrawAll();
+    holder.Release();
+    notice.Release();
+}
+
+void CGameController::StartGame() {
+    m_hurryPlayed = 0;
+    m_sound->StopAll();
+    m_scene->SetView(0, kStartViewY);
+    ShowLoadingNotice();
+
+    // Game objects, in this order: scenery, saucer fleet, magazine (212, 5, 7 shots), shot
+    // impacts, explosions, target field.
+
+    m_labelFont = std::make_unique<CFont>();
+    m_labelFont->Load(pic::kGameFont.id, pic::kGameFont.width, pic::kGameFont.height, '0');
+
+    // Score counter (3, 10); game clock (3, 225, 180 s), started; points labels.
+
+    m_settings->m_resultsPending = false;
+    m_lastBlink = platform::TickCount();
+    m_otherHits = m_asteroidsHit = m_shipsHit = m_penaltyPoints = m_shotsFired = 0;
+    m_gameRunning = true;
+
+    m_sound->Play(wav::kGameMusic.id, true, true);
+    m_scene->DrawTiles();
+}
+
+void CGameController::ScrollBy(int32_t dy) {
+    m_scene->MoveView(0, dy);
+    // The magazine, the clock and the score counter follow the view.
+    m_scene->DrawTiles();
+}
+
+int CGameController::Process(InputEvent& event) {
+    // Back from the options, help or results screen opened from the pause screen.
+    if (event.type == kEventScreenEntered && m_views.m_current == kGameScreen &&
+        m_views.m_previous != kScreenMainMenu && m_views.m_previous != kScreenPause) {
+        m_sound->StopAll();
+        m_sound->Play(wav::kGameMusic.id, true, true);
+        Resume();
+        m_scene->DrawTiles();
+        m_scene->RedrawAll();
+        return kNotConsumed;
+    }
+    if (m_views.m_current != kGameScreen) return kConsumed;
+
+    if (event.type == kEventKeys) {
+        for (int i = 0; i < event.keyCount; ++i) {
+            switch (event.keys[i]) {
+                case kInputUp:
+                    if (m_scene->ViewY() >= kLowestScrollUp) ScrollBy(-kScrollStep);
+                    break;
+                case kInputDown:
+                    if (m_scene->ViewY() <= kHighestScrollDown) ScrollBy(kScrollStep);
+                    break;
+                case kInputButton3:
+                    // Reload without a sound when the clip is empty.
+                    break;
+            }
+        }
+    }
+
+    if (event.type == kEventScreenEntered && m_views.m_previous == kScreenMainMenu) {
+        m_animations.Clear();
+        m_scene->SetView(0, kStartViewY);
+        m_scene->DrawTiles();
+        StartGame();
+        return kNotConsumed;
+    }
+
+    // Whether the clip holds a shot, before this pass fires one.
+    const bool canShoot = true;
+
+    // Enemy ships, points labels, then the other objects, each with this pass's tap.
+
+    if (event.type == kEventStylusDown) {
+        if (OnPauseButton(event.x, event.y)) {
+            if (m_settings->m_menuAnimation) {
+                m_scene->DrawAllSprites();
+                m_scene->m_renderer.GreyOutBackBuffer();
+                m_scene->m_renderer.PresentAll();
+            }
+            m_views.GoTo(kScreenPause, 1);
+            m_sound->StopAll();
+            m_sound->Play(wav::kMenuMusic.id, true, true);
+            return kConsumed;
+        }
+        if (!canShoot && OnReloadArea(event.x, event.y)) {
+            m_sound->Play(wav::kReloaded.id, false, false);
+        } else if (!canShoot) {
+            m_sound->Play(wav::kEmptyClick.id, false, false);
+        } else {
+            m_sound->Play(wav::kShot.id, false, false);
+            ++m_shotsFired;
+        }
+    }
+
+    // The game clock.
+    const int32_t remaining = kGameSeconds;
+    if (remaining != 0) {
+        if (remaining <= kHurrySeconds && m_hurryPlayed == 0) {
+            m_sound->Play(wav::kHurryUp.id, false, false);
+            m_hurryPlayed = 1;
+        }
+        return kNotConsumed;
+    }
+
+    WriteResults();
+    m_scene->DrawAllSprites();
+    return kConsumed;
+}
+
+int32_t CGameController::Accuracy() const {
+    // Nothing fired, nothing missed.
+    if (m_shotsFired == 0) return 0;
+    const double hits = static_cast<double>(m_shipsHit + m_asteroidsHit + m_otherHits);
+    return static_cast<int32_t>(hits / static_cast<double>(m_shotsFired) * 100.0);
+}
+
+void CGameController::WriteResults() {
+    const int32_t score = 0;
+    m_settings->m_gameScore = score;
+    m_settings->m_resultsPending = true;
+    m_settings->m_shipsHit = static_cast<uint32_t>(m_shipsHit);
+    m_settings->m_asteroidsHit = static_cast<uint32_t>(m_asteroidsHit);
+    m_settings->m_penaltyPoints = static_cast<uint32_t>(m_penaltyPoints);
+    m_settings->m_accuracy = static_cast<uint32_t>(Accuracy());
+    m_settings->m_lastScore = static_cast<uint32_t>(score);
+    std::copy(std::begin(m_settings->m_userName), std::end(m_settings->m_userName),
+              m_settings->m_playerName);
+}
+
+void CGameController::ShowClosingPicture() {
+    CPictureHolder holder(pic::kClosingPicture.id, pic::kClosingPicture.width,
+                          pic::kClosingPicture.height);
+    CSprite picture(&holder, (CRenderer::kScreenWidth - pic::kClosingPicture.width) / 2,
+                    m_scene->ViewY() + (CRenderer::kScreenHeight - pic::kClosingPicture.height) / 2,
+                    false, false, false, 0);
+    m_scene->DrawSprite(&picture);
+    m_scene->RedrawAll();
+    holder.Release();
+    picture.Release();
+}
+
+void CGameController::EndGame() {
+    // Release every game object; the label font last.
+    m_labelFont.reset();
+    m_gameRunning = false;
+    m_scene->m_sprites.Clear();
+    m_animations.Clear();
+
+    if (m_settings->m_menuAnimation) {
+        m_scene->DrawAllSprites();
+        m_scene->m_renderer.GreyOutBackBuffer();
+        m_scene->m_renderer.PresentAll();
+    }
+    m_sound->Play(wav::kGameOver.id, false, false);
+    platform::Sleep(kGameOverPauseMs);
+    ShowClosingPicture();
+    m_sound->StopAll();
+    platform::Sleep(kClosingPictureMs);
+    m_sound->Play(wav::kMenuMusic.id, true, true);
+    m_scene->SetView(0, 0);
+}
+
+void CGameController::Suspend() {
+    // Every object's sprites leave the scene: clock, score, magazine, scenery, fleet, field.
+    m_savedViewX = m_scene->ViewX();
+    m_savedViewY = m_scene->ViewY();
+}
+
+void CGameController::Resume() {
+    // Back in: field, fleet, scenery, magazine, score, clock (which restarts).
+    m_scene->SetView(m_savedViewX, m_savedViewY);
 }

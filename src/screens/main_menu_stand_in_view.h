@@ -1,5 +1,5 @@
-// Holds the main menu's place after the title until the menu exists: a black screen that ends
-// the program on a tap.
+// Holds the main menu's place after the title until the menu exists: the NEW GAME button on
+// black; a tap anywhere starts a game.
 #pragma once
 
 #include "screens/view.h"

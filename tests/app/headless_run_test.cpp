@@ -49,7 +49,7 @@ TEST(HeadlessRun, ExampleScriptWritesItsScreenshotsAndStatdump) {
         EXPECT_EQ(image.width, 320);
         EXPECT_EQ(image.height, 240);
     }
-    EXPECT_EQ(Read(stats), "screen 12\n");
+    EXPECT_EQ(Read(stats).rfind("screen 12\n", 0), 0u) << Read(stats);
 }
 
 // Every example in tests/scripts runs, writes the screenshots it names and, where a NAME.stats

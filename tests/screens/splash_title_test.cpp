@@ -242,7 +242,7 @@ TEST_F(StartUpScreensTest, TitlePaintsWithoutThePromptFirstThenBlinks) {
     EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false, true, false}));
 }
 
-TEST_F(StartUpScreensTest, TapOnTheTitleLeadsToScreenZeroWhoseTapEndsTheProgram) {
+TEST_F(StartUpScreensTest, TapOnTheTitleLeadsToScreenZeroWhoseTapStartsAGame) {
     ASSERT_EQ(PassesUntilScreen(14), Timeline::kTitleEntered);
     Pass();
     EXPECT_EQ(Pass(kEventStylusDown, 10, 10), 1);
@@ -254,7 +254,10 @@ TEST_F(StartUpScreensTest, TapOnTheTitleLeadsToScreenZeroWhoseTapEndsTheProgram)
     EXPECT_EQ(Screen().Pixel(201, 217), 0);
     EXPECT_EQ(Pass(kEventStylusUp, 10, 10), 1);
     EXPECT_EQ(Pass(kEventKeys), 1);
-    EXPECT_EQ(Pass(kEventStylusDown, 100, 100), 2);
+    EXPECT_EQ(views.m_next, 0);
+    EXPECT_EQ(Pass(kEventStylusDown, 100, 100), 1);
+    EXPECT_EQ(views.m_next, 1);
+    EXPECT_EQ(views.m_history[views.m_historyDepth - 1], 0);
 }
 
 }  // namespace

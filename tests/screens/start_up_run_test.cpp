@@ -49,8 +49,11 @@ RunResult RunScript(const std::string& name, Timed lines) {
         RunCommand("'" + BuiltProgram("starbreak").string() + "' --headless --mute --script '" +
                    script.string() + "' --screenshots '" + dir.string() + "' --statdump '" +
                    stats.string() + "'");
+    // The start-up is told by the screen line alone; the game's lines follow it.
     std::ifstream in(stats);
-    return {r.status, r.err, std::string(std::istreambuf_iterator<char>(in), {}), dir};
+    std::string screen;
+    if (std::getline(in, screen)) screen += "\n";
+    return {r.status, r.err, screen, dir};
 }
 
 // The screen current when a script of these lines quits at the given time.
@@ -143,21 +146,26 @@ TEST(StartUpRun, TitlePaintsWithoutThePromptFirstAndThenBlinks) {
     EXPECT_LE(changed.bottom, 201 + 31);
 }
 
-TEST(StartUpRun, TapOnTheTitleReachesTheStandInWhoseTapEndsTheProgram) {
+TEST(StartUpRun, TapOnTheTitleReachesTheMenuStandInWhoseTapStartsAGame) {
     const Timed lines = {{kTitleMs + 100, "tap 200 100"}, {kTitleMs + 200, "screenshot standin"}};
     RunResult r = RunScript("stand-in", lines);  // the script ends with a quit much later
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.stats, "screen 0\n");
-    const auto black = Shot(r, "standin");
-    EXPECT_TRUE(std::all_of(black.rgb.begin(), black.rgb.end(), [](uint8_t v) { return !v; }));
+    // NEW GAME in the middle of a black screen.
+    const auto menu = Shot(r, "standin");
+    const Box lit = Difference(
+        menu, platform::RgbImage{menu.width, menu.height, std::vector<uint8_t>(menu.rgb.size())});
+    ASSERT_FALSE(lit.Empty());
+    EXPECT_GE(lit.left, 319 - (91 + 137));
+    EXPECT_LE(lit.right, 319 - 91);
+    EXPECT_GE(lit.top, 105);
+    EXPECT_LE(lit.bottom, 105 + 29);
 
     Timed twice = lines;
     twice.emplace_back(kTitleMs + 300, "tap 200 100");
-    twice.emplace_back(kTitleMs + 100000, "screenshot never");
-    r = RunScript("stand-in-exit", twice);
+    r = RunScript("stand-in-game", twice);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.stats, "screen 0\n");
-    EXPECT_FALSE(fs::exists(r.shots / "never.png"));  // the tap ended the run
+    EXPECT_EQ(r.stats, "screen 1\n");
 }
 
 TEST(StartUpRun, ScreenshotScriptShowsEveryStage) {
