@@ -80,14 +80,14 @@ uint32_t CGameClock::Tick() {
     return m_remaining;
 }
 
-void CGameClock::AddTime(int8_t seconds) {
-    const int32_t v = seconds;
-    if (v < 0 && m_remaining < static_cast<uint32_t>(-v)) {
+void CGameClock::AddTime(int32_t seconds) {
+    const int64_t v = seconds;
+    if (v < 0 && m_remaining < static_cast<uint64_t>(-v)) {
         m_remaining = 0;
         Stop();
         return;
     }
-    m_remaining = static_cast<uint32_t>(static_cast<int64_t>(m_remaining) + v);
+    m_remaining = static_cast<uint32_t>(m_remaining + v);
     m_lastTick = platform::TickCount();
 }
 

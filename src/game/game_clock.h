@@ -31,8 +31,9 @@ class CGameClock {
     uint32_t Stop();
     // Counts one second down once more than 1000 ms have passed; answers the seconds left.
     uint32_t Tick();
-    // The display keeps the old time until the next second.
-    void AddTime(int8_t seconds);
+    // seconds: +30 or -30 from an asteroid. The display keeps the old time until the next
+    // second.
+    void AddTime(int32_t seconds);
     // Places both sprites again after the view moved; answers the seconds left.
     uint32_t FollowView();
     void Hide();
