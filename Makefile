@@ -60,7 +60,7 @@ fuzz: setup
 	cmake --build $(BUILD)/fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
 	mkdir -p $(BUILD)/fuzz/findings $(addprefix $(BUILD)/fuzz/corpus/,$(FUZZ_TARGETS))
 	set -e; for t in $(FUZZ_TARGETS); do \
-		case $$t in decoder) extra="-max_len=20000 -rss_limit_mb=4096";; *) extra="";; esac; \
+		case $$t in decoder) extra="-max_len=20000 -rss_limit_mb=4096";; script) extra="-max_len=12000";; *) extra="";; esac; \
 		$(BUILD)/fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) $$extra \
 			-artifact_prefix=$(BUILD)/fuzz/findings/$$t- $(BUILD)/fuzz/corpus/$$t tests/fuzz/seeds/$$t; \
 	done

@@ -1,9 +1,15 @@
 #include "app/headless_runner.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "app/application.h"
@@ -22,6 +28,16 @@ constexpr struct {
     {"button4", platform::kKeyApp4},
 };
 
+// A script is a short list of actions: anything far larger is a mistake (the wrong file), and a
+// run of more than a virtual day would take minutes of real time.
+constexpr size_t kMaxScriptBytes = size_t{1} << 20;
+constexpr size_t kMaxLineBytes = 4096;
+constexpr uint64_t kMaxScriptMs = 24ull * 60 * 60 * 1000;
+// The file name with ".png" must fit a directory entry (255 bytes).
+constexpr size_t kMaxScreenshotName = 251;
+// How much of an offending word an error line quotes.
+constexpr size_t kQuoteChars = 40;
+
 bool ToInt(std::string_view word, int& out) {
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
     return ec == std::errc() && end == word.data() + word.size();
@@ -38,19 +54,47 @@ bool IsSafeName(std::string_view name) {
 
 }  // namespace
 
+std::string QuoteForError(std::string_view text) {
+    std::string out = "'";
+    size_t shown = 0;
+    for (const char ch : text) {
+        if (shown == kQuoteChars) {
+            out += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x7F || c == '\\' || c == '\'') {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+        ++shown;
+    }
+    return out + "'";
+}
+
 bool ParseScript(std::string_view text, std::vector<ScriptAction>& actions, std::string& error) {
+    if (text.size() > kMaxScriptBytes) {
+        error = "larger than 1 MiB (" + std::to_string(text.size()) + " bytes)";
+        return false;
+    }
     std::istringstream lines{std::string(text)};
     std::string raw;
+    uint64_t totalMs = 0;
     for (int number = 1; std::getline(lines, raw); ++number) {
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        };
+        if (raw.size() > kMaxLineBytes)
+            return fail("longer than " + std::to_string(kMaxLineBytes) + " bytes");
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
         if (w.empty()) continue;
-        auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(number) + ": " + why;
-            return false;
-        };
         ScriptAction action;
         action.line = number;
         const std::string& verb = w[0];
@@ -58,6 +102,10 @@ bool ParseScript(std::string_view text, std::vector<ScriptAction>& actions, std:
             action.kind = ScriptAction::Wait;
             if (w.size() != 2 || !ToInt(w[1], action.a) || action.a < 0)
                 return fail("wait wants a number of milliseconds");
+            totalMs += static_cast<uint64_t>(action.a);
+            if (totalMs > kMaxScriptMs)
+                return fail("the waits add up to more than one day (" +
+                            std::to_string(kMaxScriptMs) + " ms)");
         } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
             action.kind = verb == "tap"    ? ScriptAction::Tap
                           : verb == "down" ? ScriptAction::Down
@@ -79,17 +127,20 @@ bool ParseScript(std::string_view text, std::vector<ScriptAction>& actions, std:
                     action.a = static_cast<int>(k.key);
                     known = true;
                 }
-            if (!known) return fail("unknown key '" + w[1] + "'");
+            if (!known) return fail("unknown key " + QuoteForError(w[1]));
         } else if (verb == "screenshot") {
             action.kind = ScriptAction::Screenshot;
             if (w.size() != 2 || !IsSafeName(w[1]))
                 return fail("screenshot wants a plain file name (letters, digits, . _ -)");
+            if (w[1].size() > kMaxScreenshotName)
+                return fail("screenshot name longer than " + std::to_string(kMaxScreenshotName) +
+                            " characters");
             action.name = w[1];
         } else if (verb == "quit") {
             action.kind = ScriptAction::Quit;
             if (w.size() != 1) return fail("quit takes nothing");
         } else {
-            return fail("unknown action '" + verb + "'");
+            return fail("unknown action " + QuoteForError(verb));
         }
         actions.push_back(std::move(action));
     }
@@ -146,23 +197,60 @@ void ScheduleScript(const std::vector<ScriptAction>& actions, platform::Headless
     backend.QuitAt(t);
 }
 
-int RunHeadless(const CommandLine& options) {
-    std::ifstream in(options.script, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "starbreak: %s: cannot read the script\n", options.script.c_str());
-        return 1;
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+    // Non-blocking, or a FIFO would wait for a writer before the run starts.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = "cannot read the script";
+        return false;
     }
-    // read() turns a failed read (a directory opens fine) into badbit; streaming the rdbuf
-    // would pass it off as an empty script.
-    std::string text;
-    for (char chunk[4096]; in.read(chunk, sizeof chunk) || in.gcount() > 0;)
-        text.append(chunk, static_cast<size_t>(in.gcount()));
-    if (in.bad()) {
-        std::fprintf(stderr, "starbreak: %s: cannot read the script\n", options.script.c_str());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = S_ISDIR(st.st_mode) ? "cannot read the script" : "not a regular file";
+        return false;
+    }
+    // One byte more than allowed, so that a file that grows meanwhile is caught as well.
+    text.assign(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), kMaxScriptBytes) + 1, '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) got = SIZE_MAX;
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got == SIZE_MAX) {
+        error = "cannot read the script";
+        return false;
+    }
+    text.resize(got);
+    if (text.size() > kMaxScriptBytes) {
+        error = "larger than 1 MiB";
+        return false;
+    }
+    return true;
+}
+
+bool IsWritablePath(const std::filesystem::path& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = path.string() + ": not a regular file";
+        return false;
+    }
+    return true;
+}
+
+int RunHeadless(const CommandLine& options) {
+    std::string text, error;
+    if (!ReadScriptFile(options.script, text, error)) {
+        std::fprintf(stderr, "starbreak: %s: %s\n", options.script.c_str(), error.c_str());
         return 1;
     }
     std::vector<ScriptAction> actions;
-    std::string error;
     if (!ParseScript(text, actions, error)) {
         std::fprintf(stderr, "starbreak: %s: %s\n", options.script.c_str(), error.c_str());
         return 1;
@@ -173,6 +261,14 @@ int RunHeadless(const CommandLine& options) {
     if (ec) {
         std::fprintf(stderr, "starbreak: %s: %s\n", shots.c_str(), ec.message().c_str());
         return 1;
+    }
+    // Refused before the run, not after it: writing into a FIFO would hang at the end.
+    for (const ScriptAction& action : actions) {
+        if (action.kind == ScriptAction::Screenshot &&
+            !IsWritablePath(shots / (action.name + ".png"), error)) {
+            std::fprintf(stderr, "starbreak: %s\n", error.c_str());
+            return 1;
+        }
     }
 
     platform::HeadlessBackend backend(kScriptStartTick);

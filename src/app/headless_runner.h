@@ -20,8 +20,19 @@ struct ScriptAction {
     int line = 0;
 };
 
-// False with "line N: ..." on the first bad line.
+// False with "line N: ..." on the first bad line (or a line saying the text is over 1 MiB).
+// Lines are at most 4096 bytes, the waits add up to at most one day, screenshot names are
+// plain names of at most 251 characters.
 bool ParseScript(std::string_view text, std::vector<ScriptAction>& actions, std::string& error);
+
+// Text from a script for an error line: in single quotes, control characters, quotes, backslashes
+// and non-ASCII bytes as \xNN, cut after 40 characters with "...".
+std::string QuoteForError(std::string_view text);
+
+// Reads a script file: a regular file (never waits on a FIFO) of at most 1 MiB.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
+// False, with "PATH: not a regular file", when something other than a file sits at path.
+bool IsWritablePath(const std::filesystem::path& path, std::string& error);
 
 // Puts the actions on the backend's schedule from its current tick, ending with a quit.
 // Screenshots that cannot be written are added to failures.

@@ -67,6 +67,13 @@ int main(int argc, char** argv) {
         std::printf("starbreak %s\n", STARBREAK_VERSION);
         return 0;
     }
+    // Checked before the run: writing into a FIFO at the end would hang.
+    for (const std::string* path : {&options.statdump, &options.audioOut}) {
+        if (!path->empty() && !IsWritablePath(*path, error)) {
+            std::fprintf(stderr, "starbreak: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!options.dataDir.empty()) platform::SetDataDirectory(options.dataDir);
     if (!InstallPack(options)) return 1;
     int status = options.headless ? RunHeadless(options) : RunWindowed(options);

@@ -1,5 +1,6 @@
 // The real program, run headless by scripts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <random>
@@ -97,13 +98,22 @@ TEST(HeadlessRun, BadScriptsAndOptionsAreRefusedWithOneLine) {
     struct Case {
         std::string script;  // empty: no script file
         std::string args;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"wait 10\ntap 320 0\n", "", "line 2: point outside"},
         {"jump 3\n", "", "line 1: unknown action 'jump'"},
         {"key fire down\n", "", "unknown key 'fire'"},
         {"screenshot ../evil\n", "", "plain file name"},
         {"wait -5\n", "", "wait wants"},
+        // Sizes that would stall a run or flood the terminal.
+        {"wait 1 #" + std::string(5000, 'x') + "\n", "", "line 1: longer than 4096 bytes"},
+        {"wait 86400001\n", "", "line 1: the waits add up to more than one day"},
+        {"wait 86400000\ntap 1 1\nwait 1\n", "", "line 3: the waits add up to more than one day"},
+        {"screenshot " + std::string(252, 'n') + "\n", "", "screenshot name longer than 251"},
+        // Offending text is quoted escaped and cut.
+        {"\x1b[2Jjump\n", "", "line 1: unknown action '\\x1B[2Jjump'"},
+        {"key f\x7F down\n", "", "unknown key 'f\\x7F'"},
+        {std::string(300, 'z') + "\n", "", "unknown action '" + std::string(40, 'z') + "...'\n"},
         {"", "--headless", "--headless needs --script"},
         {"", "--headless --script /nonexistent/s.txt", "cannot read the script"},
         {"", "--headless --script '" + TestTempRoot().string() + "'", "cannot read the script"},
@@ -111,13 +121,46 @@ TEST(HeadlessRun, BadScriptsAndOptionsAreRefusedWithOneLine) {
         {"", "--frobnicate", "unknown option"},
     };
     for (const Case& c : cases) {
-        std::string args = c.args;
+        std::string args = "--data-dir '" + (TestTempRoot() / "bad-data").string() + "' " + c.args;
         if (!c.script.empty())
-            args = "--headless --script '" + Write("bad.txt", c.script).string() + "'";
+            args += " --headless --script '" + Write("bad.txt", c.script).string() + "'";
         const CommandResult r = RunCommand(Starbreak(args));
         EXPECT_EQ(r.status, 1) << args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << args << ": " << r.err;
         EXPECT_EQ(Lines(r.err), 1) << args << ": " << r.err;
+    }
+}
+
+// Checked before the run: a FIFO in place of a file the run reads or writes would hang it.
+TEST(HeadlessRun, FifosAndHugeScriptsAreRefusedBeforeTheRun) {
+    const fs::path dir = TestTempRoot() / "fifos";
+    fs::create_directories(dir / "shots");
+    for (const char* name : {"script", "stats", "audio.wav", "shots/frame.png"})
+        ASSERT_EQ(::mkfifo((dir / name).c_str(), 0600), 0) << name;
+    std::string huge;
+    while (huge.size() <= (1u << 20)) huge += "wait 0\n";
+    const std::string ok = "--script '" + Write("fifo-ok.txt", "screenshot frame\n").string() + "'";
+    const std::string data = " --data-dir '" + (dir / "data").string() + "'";
+    const std::string quit = " --script '" + Write("fifo-quit.txt", "quit\n").string() + "'";
+    struct Case {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"--script '" + (dir / "script").string() + "'", "fifos/script: not a regular file"},
+        {"--script '" + Write("huge.txt", huge).string() + "'", "larger than 1 MiB"},
+        {"--statdump '" + (dir / "stats").string() + "'" + quit, "stats: not a regular file"},
+        {"--audio-out '" + (dir / "audio.wav").string() + "'" + quit,
+         "audio.wav: not a regular file"},
+        {"--audio-out /dev/null" + quit, "/dev/null: not a regular file"},
+        {ok + " --screenshots '" + (dir / "shots").string() + "'", "frame.png: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        // timeout: a hang shows as a failure, not as a test that never ends.
+        const CommandResult r =
+            RunCommand("timeout 20 " + Starbreak("--headless --mute " + c.args + data));
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << c.args << ": " << r.err;
     }
 }
 

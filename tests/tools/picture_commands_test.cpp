@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -51,6 +52,27 @@ TEST(PictureCommands, EncodeAndDecodeRoundTripAStream) {
 
     EXPECT_NE(RunCommand(PackTool("decode " + Quote(pct) + " 20 x " + Quote(big))).status, 0);
     EXPECT_NE(RunCommand(PackTool("encode /nonexistent/in.raw " + Quote(pct))).status, 0);
+}
+
+// A directory or a FIFO as the input is one line and exit 1, not an uncaught exception or a wait.
+TEST(PictureCommands, EncodeAndDecodeRefuseWhatIsNotAFile) {
+    const fs::path dir = TestTempRoot(), fifo = TestTempRoot() / "in.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path out = TestTempRoot() / "not-written";
+    for (const fs::path& in : {dir, fifo}) {
+        for (const std::string& args : {"encode " + Quote(in) + " " + Quote(out),
+                                        "decode " + Quote(in) + " 4 4 " + Quote(out)}) {
+            const CommandResult r = RunCommand("timeout 20 " + PackTool(args));
+            EXPECT_EQ(r.status, 1) << args;
+            EXPECT_EQ(r.err, "starbreak-pack: " + in.string() + ": not a regular file\n") << args;
+            EXPECT_FALSE(fs::exists(out)) << args;
+        }
+    }
+    const CommandResult help = RunCommand(PackTool("--help"));
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage:\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("starbreak-pack check PACK"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
 }
 
 TEST(PictureCommands, ExportTurnsPicturesIntoTheLandscapeView) {

@@ -11,11 +11,15 @@ std::vector<PackCommand>& Commands() {
     return commands;
 }
 
-int Usage() {
-    std::fputs("usage:\n", stderr);
+void PrintUsage(std::FILE* to) {
+    std::fputs("usage:\n", to);
     for (const PackCommand& c : Commands())
-        std::fprintf(stderr, "  starbreak-pack %.*s %.*s\n", static_cast<int>(c.name.size()),
+        std::fprintf(to, "  starbreak-pack %.*s %.*s\n", static_cast<int>(c.name.size()),
                      c.name.data(), static_cast<int>(c.usage.size()), c.usage.data());
+}
+
+int Usage() {
+    PrintUsage(stderr);
     return 2;
 }
 }  // namespace
@@ -26,6 +30,10 @@ PackCommand::Register::Register(const PackCommand& command) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
+    if (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h") {
+        PrintUsage(stdout);
+        return 0;
+    }
     for (const PackCommand& c : Commands()) {
         if (c.name != argv[1]) continue;
         if (c.argCount >= 0 && argc - 2 != c.argCount) return Usage();

@@ -1,7 +1,13 @@
 // encode, decode and export: single picture streams, and a whole pack as PNG files for people.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,10 +31,26 @@ int Complain(const std::string& line) {
     return 1;
 }
 
-bool Slurp(const char* path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return in.good() || in.eof();
+// A regular file only: a directory would throw from the stream, a FIFO would wait for a writer.
+bool Slurp(const char* path, std::vector<uint8_t>& bytes, std::string& error) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = std::string(path) + ": " + (fd < 0 ? std::strerror(errno) : "not a regular file");
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    bytes.clear();
+    uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = std::string(path) + ": cannot read: " + std::strerror(errno);
+        if (n <= 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return error.empty();
 }
 
 bool Spill(const fs::path& path, const std::vector<uint8_t>& bytes) {
@@ -46,7 +68,8 @@ bool ParseSize(const char* text, int& value) {
 
 int Encode(int, char** argv) {
     std::vector<uint8_t> raw;
-    if (!Slurp(argv[0], raw)) return Complain(std::string(argv[0]) + ": cannot read");
+    std::string error;
+    if (!Slurp(argv[0], raw, error)) return Complain(error);
     if (!Spill(argv[1], EncodePicture(raw)))
         return Complain(std::string(argv[1]) + ": cannot write");
     return 0;
@@ -54,7 +77,8 @@ int Encode(int, char** argv) {
 
 int Decode(int, char** argv) {
     std::vector<uint8_t> resource;
-    if (!Slurp(argv[0], resource)) return Complain(std::string(argv[0]) + ": cannot read");
+    std::string error;
+    if (!Slurp(argv[0], resource, error)) return Complain(error);
     int width = 0, height = 0;
     if (!ParseSize(argv[1], width) || !ParseSize(argv[2], height))
         return Complain("WIDTH and HEIGHT must be whole numbers from 1 to 4096");
