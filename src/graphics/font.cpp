@@ -5,11 +5,16 @@ CFont::~CFont() {
 }
 
 void CFont::Load(uint32_t pictureId, int32_t stripWidth, int32_t stripHeight, uint16_t firstCode) {
+    auto strip = std::make_unique<CPicture>();
+    strip->Load(pictureId, stripWidth, stripHeight);
+    LoadFromPicture(std::move(strip), firstCode);
+}
+
+void CFont::LoadFromPicture(std::unique_ptr<CPicture> picture, uint16_t firstCode) {
     Unload();
-    m_strip = std::make_unique<CPicture>();
-    m_strip->Load(pictureId, stripWidth, stripHeight);
+    m_strip = std::move(picture);
     m_stripHeight = m_strip->m_height;
-    m_cellWidth = static_cast<uint8_t>(stripWidth);
+    m_cellWidth = static_cast<uint8_t>(m_strip->m_width);
     m_firstCode = firstCode;
     for (GlyphEntry& g : m_glyphs) g = GlyphEntry{};
     m_lastGlyph = 0;

@@ -7,10 +7,6 @@
 
 #include "platform/platform.h"
 
-namespace codec_detail {
-bool g_failWorkingStateAllocation = false;
-}  // namespace codec_detail
-
 namespace {
 
 constexpr int kWindowSize = 512;
@@ -220,8 +216,7 @@ class BitWriter {
 }  // namespace
 
 size_t DecodePictureStream(std::span<const uint8_t> resource, uint8_t* dest, size_t capacity) {
-    DecodeState* state =
-        codec_detail::g_failWorkingStateAllocation ? nullptr : new (std::nothrow) DecodeState{};
+    DecodeState* state = new (std::nothrow) DecodeState{};
     if (state == nullptr) OutOfMemory();
 
     size_t decoded = 0;

@@ -21,8 +21,3 @@ size_t DecodePictureStream(std::span<const uint8_t> resource, uint8_t* dest, siz
 
 // Decodes the picture resource with this id into dest; a missing resource leaves dest black.
 void DecodePicture(uint32_t resourceId, uint8_t* dest, size_t capacity);
-
-namespace codec_detail {
-// Tests set this to exercise the decoder's out-of-memory exit.
-extern bool g_failWorkingStateAllocation;
-}  // namespace codec_detail

@@ -11,9 +11,6 @@ void CPresenter::PresentAll() {
 }
 
 void CPresenter::PresentRects(const platform::Rect* rects, int32_t count) {
-    // The drawing-context pair of the handheld's copy, kept so a surface that needs one gets it.
-    void* context = m_backBuffer->AcquireDrawingContext();
     platform::CurrentBackend().Present(m_backBuffer->m_pixels, m_backBuffer->m_rowStride, rects,
                                        count);
-    m_backBuffer->ReleaseDrawingContext(context);
 }

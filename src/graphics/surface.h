@@ -27,11 +27,7 @@ class CSurface {
     CSurface& operator=(const CSurface&) = delete;
     virtual ~CSurface();
 
-    virtual int32_t ConstantQuery() const { return 0; }
     virtual int32_t IsDisplayBacked() const { return 0; }
-    // The handheld drew into display bitmaps through drawing contexts; here there are none.
-    virtual void* AcquireDrawingContext() { return nullptr; }
-    virtual void ReleaseDrawingContext(void* /*context*/) {}
 
     void Fill(uint16_t colour);
     void GreyOut();

@@ -16,7 +16,7 @@ class CTextSprite {
     CTextSprite() = default;
     CTextSprite(const CTextSprite&) = delete;
     CTextSprite& operator=(const CTextSprite&) = delete;
-    // Release first: the destructor leaves the members alone, as the handheld's did.
+    // Release keeps its meaning for callers; the members are owned, so nothing leaks without it.
     virtual ~CTextSprite() = default;
 
     void Init(int32_t x, int32_t y, CFont* font, uint8_t maxChars, bool keyed, bool blend);

@@ -4,10 +4,24 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <new>
 #include <random>
 #include <string>
 
 #include "codec_models.h"
+
+// Only the decoder asks for memory without exceptions; making that fail in a death test's child
+// exercises its out-of-memory exit. Otherwise the ordinary allocator answers, so ASan still pairs
+// every new with its delete.
+static bool g_failNothrowNew = false;
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_failNothrowNew) return nullptr;
+    try {
+        return ::operator new(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 namespace {
 
@@ -201,7 +215,7 @@ TEST(PictureDecoderDeathTest, OutOfMemoryPrintsTheMessageAndExits) {
     EXPECT_EXIT(
         {
             dup2(2, 1);  // the message goes to standard output; let the death test see it
-            codec_detail::g_failWorkingStateAllocation = true;
+            g_failNothrowNew = true;
             uint8_t out[4];
             DecodePictureStream(TokenWriter().Literal(1).Resource(), out, 4);
         },

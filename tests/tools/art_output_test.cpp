@@ -70,7 +70,7 @@ TEST(ArtOutput, WavesAreEightBitMonoAtTheTableRateAndLength) {
             if (std::memcmp(b.data() + pos, "data", 4) == 0) {
                 dataSize = size;
                 found = true;
-                EXPECT_EQ(pos + 8 + size, b.size());
+                EXPECT_EQ(pos + 8 + size + size % 2, b.size());  // RIFF pads odd chunks
                 break;
             }
             pos += 8 + size;
@@ -85,7 +85,8 @@ TEST(ArtOutput, WavesAreEightBitMonoAtTheTableRateAndLength) {
 std::vector<uint8_t> WaveSamples(int id) {
     std::vector<uint8_t> b = ReadFileBytes(ArtDir() / ("wave_" + std::to_string(id) + ".wav"));
     if (b.size() < 44) return {};
-    return std::vector<uint8_t>(b.begin() + 44, b.end());
+    const size_t size = std::min<size_t>(Le32(b, 40), b.size() - 44);  // not the pad byte
+    return std::vector<uint8_t>(b.begin() + 44, b.begin() + 44 + static_cast<long>(size));
 }
 
 TEST(ArtOutput, WavesAreCleanAndStartAndEndInSilence) {
