@@ -68,3 +68,8 @@ void CScene::AddAnimated(CAnimatedSprite* sprite, uint8_t layer) {
     AddSprite(sprite, layer);
     if (m_animationList) m_animationList->Add(sprite);
 }
+
+void CScene::RemoveAnimated(CAnimatedSprite* sprite) {
+    RemoveSprite(sprite);
+    if (m_animationList) m_animationList->Remove(sprite);
+}

@@ -28,6 +28,8 @@ class CScene : public CLayeredScene {
     void MoveView(int32_t dx, int32_t dy);
     void DrawTiles();
     void AddAnimated(CAnimatedSprite* sprite, uint8_t layer);
+    // Takes the sprite out of the sprite list and the animation list again.
+    void RemoveAnimated(CAnimatedSprite* sprite);
 
     // The application's animation list, which AddAnimated also feeds; not owned.
     void SetAnimationList(CAnimationList* list) { m_animationList = list; }
