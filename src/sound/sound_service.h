@@ -15,12 +15,13 @@ class CSoundService {
   public:
     // Starts the mixer at 22050 Hz stereo; without an audio output the game runs silent.
     CSoundService();
-    ~CSoundService();
+    virtual ~CSoundService();
     CSoundService(const CSoundService&) = delete;
     CSoundService& operator=(const CSoundService&) = delete;
 
-    void Play(uint32_t waveId, bool music, bool loop);
-    void StopAll();
+    // Virtual so that a test can hear what the game asks for.
+    virtual void Play(uint32_t waveId, bool music, bool loop);
+    virtual void StopAll();
 
     // 0 ... 70 as the options screen sets them; playback caps them at 64.
     void SetMusicVolume(uint32_t volume) { m_musicVolume = volume; }

@@ -31,6 +31,7 @@ class CSettings {
     uint32_t m_shipsHit = 0;
     uint32_t m_asteroidsHit = 0;
     uint32_t m_penaltyPoints = 0;
+    // The true percentage, never wrapped; may pass 100 (one tap can count two hits).
     uint32_t m_accuracy = 0;
     bool m_menuAnimation = false;
     bool m_specialEffects = false;
