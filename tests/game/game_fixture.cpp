@@ -70,6 +70,8 @@ int GameTest::Pass(InputEvent event) {
 }
 
 void GameTest::StartNewGame() {
+    // The splash takes its SKIP button out of the scene itself only when it moves on.
+    views.CurrentView()->ClearControls();
     views.SwitchTo(kScreenMainMenu);
     Pass();
     views.GoTo(kScreenGame, 1);
