@@ -5,17 +5,35 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/headless_runner.h"
+#include "graphics/picture_codec.h"
 #include "platform/data_directory.h"
+#include "platform/pack_check.h"
 #include "platform/resource_pack.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/statdump.h"
+#include "sound/wave_loader.h"
 
 namespace {
+
+bool WaveRate(std::span<const uint8_t> wave, uint32_t& rate) {
+    SampleRequest request;
+    if (!LoadWave(request, wave)) return false;
+    rate = request.m_rate;
+    return true;
+}
 
 bool InstallPack(const CommandLine& options) {
     std::string error;
     auto pack = options.pack.empty() ? platform::ResourcePack::FromEmbedded(error)
                                      : platform::ResourcePack::FromFile(options.pack, error);
+    // A pack without a picture or wave the game uses would run with black screens or silence.
+    if (pack) {
+        const auto faults = platform::FindPackFaults(*pack, {&DecodePictureStream, &WaveRate}, 1);
+        if (!faults.empty()) {
+            error = faults.front();
+            pack.reset();
+        }
+    }
     if (!pack) {
         std::fprintf(stderr, "starbreak: %s: bad resource pack: %s\n",
                      options.pack.empty() ? "embedded pack" : options.pack.c_str(), error.c_str());

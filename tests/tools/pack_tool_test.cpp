@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "assets/assets.h"
 #include "graphics/picture_codec.h"
 #include "platform/png_file.h"
 #include "platform/resource_pack.h"
@@ -60,9 +61,94 @@ TEST(PackTool, BuildsPicturesAndWavesThatTheLoaderFinds) {
     EXPECT_EQ(listed.status, 0);
     EXPECT_NE(listed.out.find("PCT     146"), std::string::npos) << listed.out;
     EXPECT_NE(listed.out.find("WAVE    535"), std::string::npos) << listed.out;
+    // Sound in its layout, but far from all the game needs.
     const CommandResult checked = RunCommand(Pack("check '" + out.string() + "'"));
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_NE(checked.err.find("PCT 147 (SceneTileMiddle): missing"), std::string::npos)
+        << checked.err;
+}
+
+// A pack the game cannot run on: `check` names every fault, the game the first one, in one line.
+TEST(PackTool, CheckAndTheGameRefuseAPackThatLacksWhatTheGameNeeds) {
+    std::string error;
+    auto real = platform::ResourcePack::FromFile(std::getenv("STARBREAK_PACK"), error);
+    ASSERT_TRUE(real) << error;
+    auto items = [&](auto edit) {
+        std::vector<platform::PackItem> out;
+        for (const platform::PackEntry& e : real->Entries()) {
+            const auto bytes = real->Find(e.type, e.id);
+            platform::PackItem item{e.type, e.id, {bytes.begin(), bytes.end()}};
+            if (edit(item)) out.push_back(std::move(item));
+        }
+        return out;
+    };
+    auto put32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    // A picture a row short, the title art gone, a wave whose data chunk claims more than it
+    // holds, and one at a rate the game does not play it at.
+    const auto damaged = items([&](platform::PackItem& item) {
+        if (item.type == ResourceType::Picture && item.id == pic::kAsteroidSmoke5.id)
+            item.bytes = EncodePicture(std::vector<uint8_t>(22 * 21 * 2, 0x55));
+        if (item.type == ResourceType::Wave && item.id == wav::kMenuMusic.id) {
+            const std::string text(item.bytes.begin(), item.bytes.end());
+            put32(item.bytes, text.find("data") + 4, 0x7FFFFFFF);
+        }
+        if (item.type == ResourceType::Wave && item.id == wav::kShot.id)
+            put32(item.bytes, 24, 8000);
+        return !(item.type == ResourceType::Picture && item.id == pic::kTitleArt.id);
+    });
+    const std::vector<std::string> expected = {
+        "PCT 346 (AsteroidSmoke5): decodes to 924 bytes, a 22 x 22 picture has 968",
+        "PCT 583 (TitleArt): missing",
+        "WAVE 535 (MenuMusic): not an 8-bit mono wave the game can play",
+        "WAVE 550 (Shot): 8000 Hz, the game plays it at 22050 Hz",
+    };
+    const fs::path quit = TestTempRoot() / "quit.txt";
+    WriteBytes(quit, "quit\n");
+    auto game = [&](const fs::path& pack) {
+        return RunCommand("'" + BuiltProgram("starbreak").string() +
+                          "' --headless --mute --data-dir '" + (TestTempRoot() / "data").string() +
+                          "' --script '" + quit.string() + "' --pack '" + pack.string() + "'");
+    };
+    struct Case {
+        const char* name;
+        std::vector<platform::PackItem> items;
+        std::vector<std::string> faults;  // the first few check lists
+        size_t count;                     // how many it lists
+    } cases[] = {
+        {"damaged", damaged, expected, expected.size()},
+        {"empty",
+         {},
+         {"PCT 146 (SceneTileLeft): missing"},
+         std::size(assets::kPictures) + std::size(assets::kWaves)},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(platform::BuildPack(c.items, bytes, error)) << error;
+        const fs::path path = TestTempRoot() / (std::string(c.name) + ".pack");
+        WriteBytes(path, std::string(bytes.begin(), bytes.end()));
+
+        const CommandResult checked = RunCommand(Pack("check '" + path.string() + "'"));
+        EXPECT_EQ(checked.status, 1) << c.name;
+        std::string want;
+        for (const std::string& fault : c.faults)
+            want += "starbreak-pack: " + path.string() + ": " + fault + "\n";
+        EXPECT_EQ(checked.err.substr(0, want.size()), want) << c.name;
+        EXPECT_EQ(static_cast<size_t>(std::count(checked.err.begin(), checked.err.end(), '\n')),
+                  c.count)
+            << c.name << ": " << checked.err;
+
+        const CommandResult ran = game(path);
+        EXPECT_EQ(ran.status, 1) << c.name;
+        EXPECT_EQ(ran.err,
+                  "starbreak: " + path.string() + ": bad resource pack: " + c.faults.front() + "\n")
+            << c.name;
+    }
+    const fs::path whole = std::getenv("STARBREAK_PACK");
+    const CommandResult checked = RunCommand(Pack("check '" + whole.string() + "'"));
     EXPECT_EQ(checked.status, 0) << checked.err;
-    EXPECT_NE(checked.out.find("ok, 2 resources"), std::string::npos);
+    EXPECT_EQ(game(whole).status, 0);
 }
 
 TEST(PackTool, RefusesBadInputWithOneLine) {

@@ -12,8 +12,10 @@
 
 #include "command.h"
 #include "graphics/picture_codec.h"
+#include "platform/pack_check.h"
 #include "platform/png_file.h"
 #include "platform/resource_pack.h"
+#include "sound/wave_loader.h"
 
 namespace fs = std::filesystem;
 using platform::PackEntry;
@@ -143,6 +145,13 @@ std::string CheckContent(const PackEntry& e, std::span<const uint8_t> bytes) {
     return {};
 }
 
+bool WaveRate(std::span<const uint8_t> wave, uint32_t& rate) {
+    SampleRequest request;
+    if (!LoadWave(request, wave)) return false;
+    rate = request.m_rate;
+    return true;
+}
+
 int Check(int, char** argv) {
     auto pack = Open(argv[0]);
     if (!pack) return 1;
@@ -152,6 +161,12 @@ int Check(int, char** argv) {
         if (fault.empty()) continue;
         std::fprintf(stderr, "starbreak-pack: %s: %s %u: %s\n", argv[0],
                      platform::ResourceTypeName(e.type), e.id, fault.c_str());
+        ++faults;
+    }
+    // Then what the game needs of it: every resource of the asset table, usable.
+    for (const std::string& fault :
+         platform::FindPackFaults(*pack, {&DecodePictureStream, &WaveRate})) {
+        std::fprintf(stderr, "starbreak-pack: %s: %s\n", argv[0], fault.c_str());
         ++faults;
     }
     if (faults) return 1;
