@@ -22,6 +22,12 @@ namespace {
 constexpr int32_t kLowestScrollUp = 10;
 constexpr int32_t kHighestScrollDown = 629;
 constexpr int32_t kLoadingX = 97, kLoadingY = 715;
+constexpr int32_t kClipX = 212, kClipY = 5;
+constexpr uint8_t kClipShots = 7;
+constexpr int16_t kScoreX = 3, kScoreY = 10;
+constexpr int32_t kClockX = 3, kClockY = 225;
+constexpr int32_t kSaucerPoints = 10, kPodPoints = 25;
+constexpr uint8_t kFirstPodKind = 3;
 
 // The pause corner, in display coordinates, bounds exclusive.
 bool OnPauseButton(int32_t x, int32_t y) {
@@ -63,14 +69,14 @@ void CGameController::Setup() {
     m_savedViewX = m_savedViewY = 0;
 
     SetStatProvider("game", [this](StatLines& lines) {
-        lines.Add("score", 0);
+        lines.Add("score", m_scoreCounter.Score());
         lines.Add("shots_fired", m_shotsFired);
         lines.Add("ships_hit", m_shipsHit);
         lines.Add("asteroids_hit", m_asteroidsHit);
         lines.Add("other_hits", m_otherHits);
         lines.Add("penalty_points", m_penaltyPoints);
         lines.Add("accuracy", Accuracy());
-        lines.Add("time_left", 0);
+        lines.Add("time_left", m_clock.m_remaining);
         lines.Add("view_y", m_scene ? m_scene->ViewY() : 0);
         lines.Add("game_running", m_gameRunning ? 1 : 0);
         if (m_settings) {
@@ -111,13 +117,20 @@ void CGameController::StartGame() {
     m_scene->SetView(0, kStartViewY);
     ShowLoadingNotice();
 
-    // Game objects, in this order: scenery, saucer fleet, magazine (212, 5, 7 shots), shot
-    // impacts, explosions, target field.
+    m_scenery.Init(m_scene.get());
+    // The saucer fleet comes here.
+    m_magazine.Init(kClipX, kClipY, m_scene.get(), kClipShots);
+    m_shotImpacts.Init(m_scene.get());
+    m_explosions.Init(m_scene.get());
+    // The target field comes here.
 
     m_labelFont = std::make_unique<CFont>();
     m_labelFont->Load(pic::kGameFont.id, pic::kGameFont.width, pic::kGameFont.height, '0');
 
-    // Score counter (3, 10); game clock (3, 225, 180 s), started; points labels.
+    m_scoreCounter.Init(kScoreX, kScoreY, m_scene.get());
+    m_clock.Init(kClockX, kClockY, kGameSeconds, m_scene.get());
+    m_clock.Start();
+    m_pointsLabels.Init(m_scene.get(), m_labelFont.get());
 
     m_settings->m_resultsPending = false;
     m_lastBlink = platform::TickCount();
@@ -130,7 +143,9 @@ void CGameController::StartGame() {
 
 void CGameController::ScrollBy(int32_t dy) {
     m_scene->MoveView(0, dy);
-    // The magazine, the clock and the score counter follow the view.
+    m_magazine.FollowView();
+    m_clock.FollowView();
+    m_scoreCounter.FollowView();
     m_scene->DrawTiles();
 }
 
@@ -146,6 +161,7 @@ int CGameController::Process(InputEvent& event) {
         return kNotConsumed;
     }
     if (m_views.m_current != kGameScreen) return kConsumed;
+    const uint32_t now = platform::TickCount();
 
     if (event.type == kEventKeys) {
         for (int i = 0; i < event.keyCount; ++i) {
@@ -157,7 +173,7 @@ int CGameController::Process(InputEvent& event) {
                     if (m_scene->ViewY() <= kHighestScrollDown) ScrollBy(kScrollStep);
                     break;
                 case kInputButton3:
-                    // Reload without a sound when the clip is empty.
+                    if (m_magazine.ShotsLeft() == 0) m_magazine.Reload();
                     break;
             }
         }
@@ -171,10 +187,26 @@ int CGameController::Process(InputEvent& event) {
         return kNotConsumed;
     }
 
-    // Whether the clip holds a shot, before this pass fires one.
-    const bool canShoot = true;
+    // Whether the clip holds a shot, before this pass fires one: the last shot can still hit.
+    const bool canShoot = m_magazine.ShotsLeft() != 0;
 
-    // Enemy ships, points labels, then the other objects, each with this pass's tap.
+    // Enemy ships: the saucer fleet's pass comes here; its hit report gives
+    // PlayHit (x, y, kind).
+    const bool shipDestroyed = false;
+    m_pointsLabels.Update(event);
+
+    // The other objects: the target field's pass comes here.
+    const bool fieldHit = false;
+
+    if (m_magazine.ShotsLeft() == 0 && now - m_lastBlink > kBlinkMs) {
+        m_lastBlink = now;
+        // RELOAD alternates between its two colours.
+        CAnimatedSprite& clip = *m_magazine.Sprite();
+        if (clip.m_current == CMagazine::kEmptyFrame)
+            clip.Advance();
+        else
+            clip.Back();
+    }
 
     if (event.type == kEventStylusDown) {
         if (OnPauseButton(event.x, event.y)) {
@@ -188,23 +220,30 @@ int CGameController::Process(InputEvent& event) {
             m_sound->Play(wav::kMenuMusic.id, true, true);
             return kConsumed;
         }
-        if (!canShoot && OnReloadArea(event.x, event.y)) {
+        if (canShoot && !shipDestroyed && !fieldHit && m_settings->m_specialEffects)
+            m_shotImpacts.Add(event.x, event.y);
+        if (m_magazine.ShotsLeft() == 0 && OnReloadArea(event.x, event.y)) {
             m_sound->Play(wav::kReloaded.id, false, false);
-        } else if (!canShoot) {
+            m_magazine.Reload();
+        } else if (m_magazine.ShotsLeft() == 0) {
             m_sound->Play(wav::kEmptyClick.id, false, false);
         } else {
             m_sound->Play(wav::kShot.id, false, false);
+            m_magazine.Fire();
+            if (m_magazine.ShotsLeft() == 0) m_sound->Play(wav::kLastShot.id, false, false);
             ++m_shotsFired;
         }
     }
+    m_shotImpacts.Update(event, canShoot);
 
-    // The game clock.
-    const int32_t remaining = kGameSeconds;
+    const uint32_t remaining = m_clock.Tick();
     if (remaining != 0) {
         if (remaining <= kHurrySeconds && m_hurryPlayed == 0) {
             m_sound->Play(wav::kHurryUp.id, false, false);
             m_hurryPlayed = 1;
         }
+        m_scoreCounter.Tick();
+        m_explosions.Update(event, canShoot);
         return kNotConsumed;
     }
 
@@ -221,7 +260,7 @@ int32_t CGameController::Accuracy() const {
 }
 
 void CGameController::WriteResults() {
-    const int32_t score = 0;
+    const int32_t score = m_scoreCounter.Score();
     m_settings->m_gameScore = score;
     m_settings->m_resultsPending = true;
     m_settings->m_shipsHit = static_cast<uint32_t>(m_shipsHit);
@@ -246,7 +285,14 @@ void CGameController::ShowClosingPicture() {
 }
 
 void CGameController::EndGame() {
-    // Release every game object; the label font last.
+    // The saucer fleet is released first, the target field last.
+    m_scenery.Release();
+    m_magazine.Release();
+    m_shotImpacts.Release();
+    m_scoreCounter.Release();
+    m_clock.Release();
+    m_explosions.Release();
+    m_pointsLabels.Release();
     m_labelFont.reset();
     m_gameRunning = false;
     m_scene->m_sprites.Clear();
@@ -267,12 +313,20 @@ void CGameController::EndGame() {
 }
 
 void CGameController::Suspend() {
-    // Every object's sprites leave the scene: clock, score, magazine, scenery, fleet, field.
+    m_clock.Hide();
+    m_scoreCounter.Hide();
+    m_magazine.Hide();
+    m_scenery.Hide();
+    // Then the saucer fleet and the target field.
     m_savedViewX = m_scene->ViewX();
     m_savedViewY = m_scene->ViewY();
 }
 
 void CGameController::Resume() {
-    // Back in: field, fleet, scenery, magazine, score, clock (which restarts).
+    // The target field and the saucer fleet first.
+    m_scenery.Show();
+    m_magazine.Show();
+    m_scoreCounter.Show();
+    m_clock.Show();  // restarts the clock
     m_scene->SetView(m_savedViewX, m_savedViewY);
 }

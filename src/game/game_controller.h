@@ -7,6 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "game/explosions.h"
+#include "game/game_clock.h"
+#include "game/magazine.h"
+#include "game/points_labels.h"
+#include "game/scenery.h"
+#include "game/score_counter.h"
+#include "game/shot_impacts.h"
 #include "input/input_event.h"
 #include "screens/game_session.h"
 #include "screens/screen_number.h"
@@ -55,6 +62,16 @@ class CGameController : public CGameSession {
     bool GameRunning() const { return m_gameRunning; }
 
     CScene* Scene() const { return m_scene.get(); }
+
+    // The game objects; each builds its sprites at the start of a game and releases them at
+    // its end.
+    CScenery m_scenery;
+    CMagazine m_magazine;
+    CShotImpacts m_shotImpacts;
+    CExplosions m_explosions;
+    CScoreCounter m_scoreCounter;
+    CGameClock m_clock;
+    CPointsLabels m_pointsLabels;
 
     int32_t m_savedViewX = 0, m_savedViewY = 0;
     std::unique_ptr<CFont> m_labelFont;
