@@ -183,7 +183,7 @@ void ScheduleScript(const std::vector<ScriptAction>& actions, platform::Headless
             }
             case ScriptAction::Screenshot: {
                 const std::filesystem::path path = screenshots / (action.name + ".png");
-                backend.CallAt(t, [&backend, &failures, path] {
+                backend.WatchAt(t, [&backend, &failures, path] {
                     std::string error;
                     if (!backend.SaveViewPng(path, error)) failures.push_back(error);
                 });

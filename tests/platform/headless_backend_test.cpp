@@ -83,6 +83,24 @@ TEST(HeadlessQueue, ScheduleRunsInTimeThenPostingOrder) {
     EXPECT_EQ(b.TickCount(), 60u);
 }
 
+TEST(HeadlessQueue, WatchesFallDueDuringASleepOnlyBehindDeliveredInput) {
+    HeadlessBackend b(0);
+    std::vector<int> watched, called;
+    b.WatchAt(30, [&] { watched.push_back(b.TickCount()); });
+    b.CallAt(30, [&] { called.push_back(b.TickCount()); });
+    b.PostAt(60, {platform::kMsgKeyDown, 13, 0});
+    b.WatchAt(70, [&] { watched.push_back(b.TickCount()); });
+    // A pass that blocks from 0 to 100: the first watch looks at 30 (the next sleep step); the
+    // plain call waits for the pass to end, and the second watch for the key to be delivered.
+    for (int i = 0; i < 10; ++i) b.Sleep(10);
+    EXPECT_EQ(watched, std::vector<int>{30});
+    EXPECT_TRUE(called.empty());
+    EXPECT_EQ(NextMessages(b, 1), std::vector<uint32_t>{platform::kMsgKeyDown});
+    EXPECT_EQ(called, std::vector<int>{100});
+    b.Sleep(1);
+    EXPECT_EQ(watched, (std::vector<int>{30, 101}));
+}
+
 TEST(HeadlessQueue, NothingLeftToArriveReadsAsQuit) {
     HeadlessBackend b(0);
     Message m;

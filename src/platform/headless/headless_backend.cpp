@@ -18,6 +18,17 @@ uint32_t HeadlessBackend::TickCount() {
 
 void HeadlessBackend::Sleep(uint32_t ms) {
     AdvanceTo(m_now + ms);
+    RunDueWatches();
+}
+
+void HeadlessBackend::RunDueWatches() {
+    MoveDueItems();
+    while (!m_ready.empty() && m_ready.front().watch) {
+        Scheduled item = std::move(m_ready.front());
+        m_ready.pop_front();
+        item.action();
+        MoveDueItems();
+    }
 }
 
 bool HeadlessBackend::ActivateRunningInstance() {
@@ -64,6 +75,10 @@ void HeadlessBackend::PostAt(uint64_t tick, const Message& msg) {
 
 void HeadlessBackend::CallAt(uint64_t tick, std::function<void()> action) {
     m_schedule.emplace(std::pair(tick, m_sequence++), Scheduled{{}, std::move(action), false});
+}
+
+void HeadlessBackend::WatchAt(uint64_t tick, std::function<void()> look) {
+    m_schedule.emplace(std::pair(tick, m_sequence++), Scheduled{{}, std::move(look), false, true});
 }
 
 void HeadlessBackend::QuitAt(uint64_t tick) {

@@ -45,6 +45,10 @@ class HeadlessBackend : public Backend {
     void PostAt(uint64_t tick, const Message& msg);
     // Runs when the clock reaches tick, between two passes (screenshots, checks).
     void CallAt(uint64_t tick, std::function<void()> action);
+    // As CallAt, and also while the program sleeps through tick inside a pass (a blocking pause
+    // shows on the display too), once everything scheduled before it has been delivered. For
+    // looking only: screenshots.
+    void WatchAt(uint64_t tick, std::function<void()> look);
     void QuitAt(uint64_t tick);
     // Landscape view point -> stylus message in display coordinates.
     static Message StylusMessage(uint32_t message, int viewX, int viewY);
@@ -95,9 +99,12 @@ class HeadlessBackend : public Backend {
         Message msg;
         std::function<void()> action;  // set: run it instead of delivering msg
         bool quit = false;
+        bool watch = false;  // the action may also run during a sleep
     };
     // Due items ready for delivery, in order.
     void MoveDueItems();
+    // Runs the due watches that nothing undelivered precedes.
+    void RunDueWatches();
     void AdvanceTo(uint64_t tick);
 
     uint64_t m_now;
