@@ -21,7 +21,8 @@ GraphicsTest::~GraphicsTest() {
     g_drawTarget = nullptr;
 }
 
-void GraphicsTest::InstallPictures(const std::map<uint32_t, TestPicture>& pictures) {
+void GraphicsTest::InstallPictures(const std::map<uint32_t, TestPicture>& pictures,
+                                   const std::map<uint32_t, std::vector<uint8_t>>& waves) {
     std::vector<platform::PackItem> items;
     for (const auto& [id, picture] : pictures) {
         std::vector<uint8_t> raw(picture.pixels.size() * 2);
@@ -31,6 +32,8 @@ void GraphicsTest::InstallPictures(const std::map<uint32_t, TestPicture>& pictur
         }
         items.push_back({platform::ResourceType::Picture, id, EncodePicture(raw)});
     }
+    for (const auto& [id, bytes] : waves)
+        items.push_back({platform::ResourceType::Wave, id, bytes});
     platform::InstallResourcePack(nullptr);
     std::string error;
     ASSERT_TRUE(platform::BuildPack(std::move(items), g_packBytes, error)) << error;

@@ -34,8 +34,10 @@ class GraphicsTest : public ::testing::Test {
     GraphicsTest();
     ~GraphicsTest() override;
 
-    // Encodes the pictures with the game's encoder and installs them as the resource pack.
-    void InstallPictures(const std::map<uint32_t, TestPicture>& pictures);
+    // Encodes the pictures with the game's encoder and installs them, with the wave images, as
+    // the resource pack.
+    void InstallPictures(const std::map<uint32_t, TestPicture>& pictures,
+                         const std::map<uint32_t, std::vector<uint8_t>>& waves = {});
 
     RecordingBackend m_backend;
 };

@@ -429,8 +429,16 @@ ART_MODULE(InfoScreens) {
           Line{420, "SEE YOU IN THE STARS!", false}}) {
         std::string text = l.text;
         bool heading = l.heading;
-        reg.Keyed(
-            l.id, [text, heading](Canvas& c) { CreditLine(c, text, heading); }, Rgb{});
+        // Keyed with black: in the middle of the roll the game copies the whole line opaque over
+        // the black screen. Near-black fringe pixels go to the key; on black they look the same.
+        reg.Picture(l.id, [text, heading](Registry&, int w, int h) {
+            Canvas c(w, h);
+            CreditLine(c, text, heading);
+            Image img = QuantiseKeyed(c, 0, Rgb{});
+            for (uint16_t& px : img.px)
+                if ((px >> 11) <= 2 && ((px >> 5) & 63) <= 5 && (px & 31) <= 2) px = 0;
+            return Rendered{img, true, 0};
+        });
     }
 
     reg.Opaque(509, [](Canvas& c) {
