@@ -95,7 +95,9 @@ void CGameController::AddScreen(std::unique_ptr<CView> view, ScreenNumber number
 
 void CGameController::Teardown() {
     SetStatProvider("game", nullptr);
-    // The animation list is gone by now (shutdown destroys it first): leave it alone.
+    // A game still running (the window closed mid-game) gives its sprites back while the scene
+    // exists. The animation list is gone by now (shutdown destroys it first): leave it alone.
+    if (m_gameRunning) ReleaseGame();
     m_screens.clear();
     if (m_scene) m_scene->ReleaseTiles();
     m_scene.reset();
@@ -161,6 +163,9 @@ int CGameController::Process(InputEvent& event) {
         return kNotConsumed;
     }
     if (m_views.m_current != kGameScreen) return kConsumed;
+    const bool newGame = event.type == kEventScreenEntered && m_views.m_previous == kScreenMainMenu;
+    // The game screen is only ever entered into a game; a pass without one has nothing to drive.
+    if (!m_gameRunning && !newGame) return kNotConsumed;
     const uint32_t now = platform::TickCount();
 
     if (event.type == kEventKeys) {
@@ -179,7 +184,7 @@ int CGameController::Process(InputEvent& event) {
         }
     }
 
-    if (event.type == kEventScreenEntered && m_views.m_previous == kScreenMainMenu) {
+    if (newGame) {
         m_animations.Clear();
         m_scene->SetView(0, kStartViewY);
         m_scene->DrawTiles();
@@ -284,7 +289,7 @@ void CGameController::ShowClosingPicture() {
     picture.Release();
 }
 
-void CGameController::EndGame() {
+void CGameController::ReleaseGame() {
     // The saucer fleet is released first, the target field last.
     m_scenery.Release();
     m_magazine.Release();
@@ -295,6 +300,10 @@ void CGameController::EndGame() {
     m_pointsLabels.Release();
     m_labelFont.reset();
     m_gameRunning = false;
+}
+
+void CGameController::EndGame() {
+    ReleaseGame();
     m_scene->m_sprites.Clear();
     m_animations.Clear();
 

@@ -95,6 +95,8 @@ class CGameController : public CGameSession {
     void ShowClosingPicture();
     void ScrollBy(int32_t dy);
     void WriteResults();
+    // Every game object's Release, the label font with them.
+    void ReleaseGame();
 
     CViewManager& m_views;
     CAnimationList& m_animations;
