@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/headless_runner.h"
 #include "assets/assets.h"
 #include "game_fixture.h"
 
@@ -84,6 +85,153 @@ TEST_F(ControllerTest, AccuracyDividesFirstAndNeitherWrapsNorDividesByZero) {
         game->m_shotsFired = c.shots;
         EXPECT_EQ(game->Accuracy(), c.expected) << c.ships << "+" << c.asteroids << "/" << c.shots;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class ClipTest : public ControllerTest {
+  protected:
+    // Fires the clip empty with taps beside everything.
+    void EmptyTheClip() {
+        for (int i = 0; i < 7; ++i) Tap(100, 200);
+        ASSERT_EQ(game->m_magazine.ShotsLeft(), 0);
+        sound->calls.clear();
+    }
+};
+
+TEST_F(ClipTest, EachShotIsHeardAndCountedAndTheLastOneSaysSo) {
+    for (int i = 0; i < 6; ++i) {
+        Tap(100, 200);
+        EXPECT_EQ(sound->Take(), std::vector<uint32_t>{wav::kShot.id}) << i;
+    }
+    Tap(100, 200);
+    EXPECT_EQ(sound->Take(), (std::vector<uint32_t>{wav::kShot.id, wav::kLastShot.id}));
+    EXPECT_EQ(game->m_shotsFired, 7);
+    // With special effects on, every shot that hit nothing left a puff.
+    EXPECT_GT(game->m_shotImpacts.m_count, 0);
+    Tap(100, 200);
+    EXPECT_EQ(sound->Take(), std::vector<uint32_t>{wav::kEmptyClick.id});
+    EXPECT_EQ(game->m_shotsFired, 7);
+}
+
+TEST_F(ClipTest, WithoutSpecialEffectsAMissLeavesNoPuff) {
+    settings->m_specialEffects = false;
+    Tap(100, 200);
+    EXPECT_EQ(game->m_shotImpacts.m_count, 0);
+    EXPECT_EQ(game->m_shotsFired, 1);
+}
+
+TEST_F(ClipTest, TapOnTheClipFiresWithShotsLeftAndReloadsAnEmptyClip) {
+    Tap(230, 100);
+    EXPECT_EQ(sound->Take(), std::vector<uint32_t>{wav::kShot.id});
+    EXPECT_EQ(game->m_magazine.ShotsLeft(), 6);
+    EmptyTheClip();
+    const int16_t fired = game->m_shotsFired;
+    Tap(230, 100);
+    EXPECT_EQ(sound->Take(), std::vector<uint32_t>{wav::kReloaded.id});
+    EXPECT_EQ(game->m_magazine.ShotsLeft(), 7);
+    EXPECT_EQ(game->m_shotsFired, fired);
+    // Below the reload area an empty clip only clicks.
+    EmptyTheClip();
+    Tap(230, 170);
+    EXPECT_EQ(sound->Take(), std::vector<uint32_t>{wav::kEmptyClick.id});
+    EXPECT_EQ(game->m_magazine.ShotsLeft(), 0);
+}
+
+TEST_F(ClipTest, PauseCornerPausesEvenWithAnEmptyClip) {
+    EmptyTheClip();
+    const uint8_t puffs = game->m_shotImpacts.m_count;
+    EXPECT_EQ(Pass(Event(kEventStylusDown, 220, 300)), kConsumed);
+    EXPECT_EQ(views.m_next, kScreenPause);
+    EXPECT_EQ(sound->Take(), (std::vector<uint32_t>{0, wav::kMenuMusic.id}));
+    EXPECT_EQ(game->m_shotImpacts.m_count, puffs);
+    EXPECT_EQ(game->m_magazine.ShotsLeft(), 0);
+}
+
+TEST_F(ClipTest, UpAndTheThirdButtonScrollAndReloadInOnePass) {
+    EmptyTheClip();
+    Pass(Keys({kInputUp, kInputButton3}));
+    EXPECT_EQ(Scene().ViewY(), 629);
+    EXPECT_EQ(game->m_magazine.ShotsLeft(), 7);
+    EXPECT_TRUE(sound->calls.empty());
+    // With shots left the button does nothing.
+    Tap(100, 200);
+    Pass(Keys({kInputButton3}));
+    EXPECT_EQ(game->m_magazine.ShotsLeft(), 6);
+}
+
+TEST_F(ClipTest, AnEmptyClipBlinksBetweenItsTwoReloadPicturesEveryMoreThan140Ms) {
+    EmptyTheClip();
+    std::vector<std::pair<uint64_t, int32_t>> changes;
+    int32_t frame = game->m_magazine.Sprite()->m_current;
+    for (int i = 0; i < 100; ++i) {
+        Pass();
+        const int32_t now = game->m_magazine.Sprite()->m_current;
+        if (now != frame) changes.emplace_back(backend.Now(), now);
+        frame = now;
+    }
+    ASSERT_GE(changes.size(), 5u);
+    for (size_t i = 1; i < changes.size(); ++i) {
+        EXPECT_EQ(changes[i].first - changes[i - 1].first, 150u);
+        EXPECT_NE(changes[i].second, changes[i - 1].second);
+        EXPECT_TRUE(changes[i].second == CMagazine::kEmptyFrame ||
+                    changes[i].second == CMagazine::kEmptyBlinkFrame);
+    }
+}
+
+TEST_F(ControllerTest, HurryUpPlaysOnceTheClockShowsFourSecondsOrLess) {
+    game->m_clock.m_remaining = 6;
+    int played = 0;
+    for (int i = 0; i < 350; ++i) {
+        Pass();
+        for (uint32_t w : sound->Take())
+            if (w == wav::kHurryUp.id) {
+                ++played;
+                EXPECT_EQ(game->m_clock.m_remaining, 4u);
+            }
+    }
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(game->m_clock.m_remaining, 3u);
+}
+
+TEST_F(ControllerTest, TimeUpWhileTheStylusIsHeldRewritesTheResultsUntilNothingIsHeld) {
+    game->m_clock.m_remaining = 1;
+    Pass(Event(kEventStylusDown, 100, 200));
+    int result = kNotConsumed;
+    while (game->m_clock.m_remaining != 0) {
+        result = Pass(Event(kEventStylusHeld, 100, 200));
+        ASSERT_LT(backend.Now(), kScriptStartTick + 10000u);
+    }
+    EXPECT_EQ(result, kConsumed);
+    EXPECT_TRUE(settings->m_resultsPending);
+    EXPECT_EQ(settings->m_accuracy, 0u);
+    // Each further pass writes the counters again.
+    game->m_shipsHit = 3;
+    game->m_scoreCounter.m_score = 42;
+    EXPECT_EQ(Pass(Event(kEventStylusHeld, 100, 200)), kConsumed);
+    EXPECT_EQ(settings->m_shipsHit, 3u);
+    EXPECT_EQ(settings->m_gameScore, 42);
+    EXPECT_EQ(settings->m_lastScore, 42u);
+    EXPECT_EQ(settings->m_accuracy, 300u);  // three hits from the one shot
+    EXPECT_TRUE(game->GameRunning());
+    EXPECT_EQ(views.m_next, kScreenGame);
+    Pass(Keys({kInputLeft}));
+    EXPECT_TRUE(game->GameRunning());
+
+    // Nothing held: the game closes with the closing picture and the results follow.
+    sound->calls.clear();
+    const uint64_t before = backend.Now();
+    EXPECT_EQ(Pass(), kConsumed);
+    EXPECT_EQ(backend.Now() - before, 10u + 5600u);
+    EXPECT_FALSE(game->GameRunning());
+    EXPECT_EQ(views.m_next, kScreenHiScore);
+    EXPECT_EQ(sound->Take(), (std::vector<uint32_t>{wav::kGameOver.id, 0, wav::kMenuMusic.id}));
+    EXPECT_EQ(Scene().ViewY(), 0);
+    EXPECT_EQ(Scene().m_sprites.Count(), 0);
+    Pass();
+    EXPECT_EQ(views.m_current, kScreenHiScore);
 }
 
 }  // namespace
