@@ -11,7 +11,7 @@ const char kUsage[] =
     "  --scale N         window size as a whole multiple of 320 x 240 (1 to 16, default 3)\n"
     "  --fullscreen      start in fullscreen (F11 or Alt+Enter toggles it)\n"
     "  --data-dir DIR    keep settings and high scores in DIR\n"
-    "                    (default $XDG_DATA_HOME/starbreak)\n"
+    "                    (default $XDG_DATA_HOME/starbreak; headless: a temporary folder)\n"
     "  --pack FILE       use the pictures and sounds of another resource pack\n"
     "  --mute            no sound\n"
     "  --headless        run without a window, driven by --script (see docs/headless-scripts.md)\n"

@@ -1,5 +1,9 @@
 // starbreak: the game in an SDL window, or headless under a script.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "app/application.h"
@@ -14,6 +18,36 @@
 #include "sound/wave_loader.h"
 
 namespace {
+
+// A headless run without --data-dir keeps its settings and high scores in a folder of its own,
+// removed at exit: a script never changes, or overwrites at exit, what a player saved.
+class ScratchDirectory {
+  public:
+    ScratchDirectory() = default;
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    ~ScratchDirectory() {
+        std::error_code ec;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+    }
+
+    bool Create(std::string& error) {
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);  // $TMPDIR
+        if (ec) base = "/tmp";
+        std::string name = (base / "starbreak-headless-XXXXXX").string();
+        if (!::mkdtemp(name.data())) {  // mode 0700
+            error = name + ": cannot create a temporary data folder: " + std::strerror(errno);
+            return false;
+        }
+        m_path = name;
+        return true;
+    }
+    const std::filesystem::path& Path() const { return m_path; }
+
+  private:
+    std::filesystem::path m_path;
+};
 
 bool WaveRate(std::span<const uint8_t> wave, uint32_t& rate) {
     SampleRequest request;
@@ -92,7 +126,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!options.dataDir.empty()) platform::SetDataDirectory(options.dataDir);
+    ScratchDirectory scratch;
+    if (!options.dataDir.empty()) {
+        platform::SetDataDirectory(options.dataDir);
+    } else if (options.headless) {
+        if (!scratch.Create(error)) {
+            std::fprintf(stderr, "starbreak: %s\n", error.c_str());
+            return 1;
+        }
+        platform::SetDataDirectory(scratch.Path());
+    }
     if (!InstallPack(options)) return 1;
     int status = options.headless ? RunHeadless(options) : RunWindowed(options);
     if (!options.statdump.empty() && !WriteStatDump(options.statdump)) status = 1;

@@ -164,6 +164,30 @@ TEST(HeadlessRun, FifosAndHugeScriptsAreRefusedBeforeTheRun) {
     }
 }
 
+// Without --data-dir a run keeps its settings and table in a temporary folder, removed at exit.
+TEST(HeadlessRun, WithoutDataDirThePlayersSavesAreLeftAlone) {
+    const fs::path xdg = TestTempRoot() / "player", tmp = TestTempRoot() / "player-tmp";
+    const fs::path saves = xdg / "starbreak";
+    fs::create_directories(tmp);
+    const fs::path script = Write("player.txt", "wait 3000\ntap 160 120\nwait 500\n");
+    const std::string env = "XDG_DATA_HOME='" + xdg.string() + "' TMPDIR='" + tmp.string() + "' ";
+    // The player's own saves, made by a run that names the folder.
+    CommandResult r = RunCommand(env + Starbreak("--headless --mute --data-dir '" + saves.string() +
+                                                 "' --script '" + script.string() + "'"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path db = saves / "starbreak.sqlite";
+    const std::string before = Read(db);
+    ASSERT_FALSE(before.empty());
+    const auto stamp = fs::last_write_time(db);
+
+    r = RunCommand(env + Starbreak("--headless --mute --script '" + script.string() + "'"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Read(db) == before);  // not printed: a binary file
+    EXPECT_EQ(fs::last_write_time(db), stamp);
+    EXPECT_EQ(std::distance(fs::directory_iterator(saves), {}), 1);  // no -wal, no -shm
+    EXPECT_TRUE(fs::is_empty(tmp));
+}
+
 TEST(HeadlessRun, DamagedPackIsRefusedWithOneLine) {
     const std::string pack = Read(std::getenv("STARBREAK_PACK"));
     ASSERT_GT(pack.size(), 100u);
