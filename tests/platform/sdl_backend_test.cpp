@@ -308,3 +308,36 @@ TEST_F(SdlBackendTest, F12SavesTheViewInThePicturesFolder) {
         EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     }
 }
+
+// The game blocks its loop in Sleep (the closing picture holds it 5.6 s): the window must go on
+// answering, and what arrives meanwhile is kept, once each and in order, quit included.
+TEST_F(SdlBackendTest, SleepKeepsTakingEventsAndLosesNoneOfThem) {
+    ASSERT_TRUE(backend.StartTimer(15000, 10));
+    Drain();
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RIGHT;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    const uint32_t start = SDL_GetTicks();
+    backend.Sleep(60);
+    EXPECT_GE(SDL_GetTicks() - start, 60u);
+    // Taken from SDL during the sleep, not left for the next read.
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+    Message m;
+    ASSERT_TRUE(backend.GetMessage(m));
+    EXPECT_EQ(m.message, platform::kMsgKeyDown);
+    EXPECT_EQ(m.wParam, platform::kKeyUp);
+    ASSERT_TRUE(backend.GetMessage(m));
+    EXPECT_EQ(m.message, platform::kMsgKeyUp);
+    EXPECT_FALSE(backend.GetMessage(m));
+    EXPECT_EQ(m.message, platform::kMsgQuit);
+    // The timer missed its turns while the loop slept; it owes one message, not a backlog.
+    ASSERT_TRUE(backend.GetMessage(m));
+    EXPECT_EQ(m.message, platform::kMsgTimer);
+    EXPECT_TRUE(Drain().empty());
+}
