@@ -75,6 +75,19 @@ class TargetFieldTest : public GameSceneTest {
             }
         }
     }
+    // Sprites in the scene that show one of the field's label pictures.
+    int LabelsShown() {
+        int n = 0;
+        for (uint32_t i = 0; i < scene.m_sprites.m_count; ++i) {
+            const CPicture* p = scene.m_sprites.ItemAt(i)->m_picture;
+            for (auto* holder :
+                 {&field.m_plusTimePicture, &field.m_plus50Picture, &field.m_plus1Picture,
+                  &field.m_bonusPicture, &field.m_minusTimePicture, &field.m_minus50Picture}) {
+                n += p != nullptr && p == (*holder)->Picture();
+            }
+        }
+        return n;
+    }
     int CountKind(uint8_t kind) const {
         int n = 0;
         for (int i = 0; i < field.m_targetCount; ++i) n += field.m_targets[i]->m_kind == kind;
@@ -298,21 +311,22 @@ TEST_F(TargetFieldTest, EverySixthBonusDrawGivesTheBonus) {
 }
 
 TEST_F(TargetFieldTest, ALabelStaysFourHundredPassesAndANewHitReplacesIt) {
+    settings->m_specialEffects = false;
     field.Reward(50, 800, CTargetField::kAlien);
     const CSprite* first = field.m_label.get();
     for (int pass = 0; pass < 200; ++pass) Pass();
     ASSERT_EQ(field.m_label.get(), first);
     field.Reward(60, 800, CTargetField::kShipUp);
     ASSERT_NE(field.m_label, nullptr);
-    EXPECT_FALSE(InScene(first)) << "the old label is gone at once";
+    EXPECT_EQ(field.m_label->m_x, 80);
+    EXPECT_EQ(LabelsShown(), 1) << "the old label is gone at once";
     EXPECT_EQ(field.m_labelTimer, 400);
     for (int pass = 0; pass < 399; ++pass) Pass();
     ASSERT_NE(field.m_label, nullptr) << "the count started again";
-    const CSprite* second = field.m_label.get();
     Pass();
     EXPECT_EQ(field.m_label, nullptr);
     EXPECT_EQ(field.m_labelTimer, 0);
-    EXPECT_FALSE(InScene(second));
+    EXPECT_EQ(LabelsShown(), 0);
 }
 
 TEST_F(TargetFieldTest, HitsBeyondTheTenAnimationSlotsStillCount) {
