@@ -1,10 +1,13 @@
 #include "screens/screen_table.h"
 
+#include <type_traits>
+
 #include "screens/about_view.h"
 #include "screens/back_stand_in_view.h"
 #include "screens/credits_view.h"
 #include "screens/help_view.h"
-#include "screens/main_menu_stand_in_view.h"
+#include "screens/main_menu_view.h"
+#include "screens/options_view.h"
 #include "screens/pause_view.h"
 #include "screens/splash_view.h"
 #include "screens/title_view.h"
@@ -12,9 +15,13 @@
 
 namespace {
 
+// Screens that use more than the scene and the view manager take the context.
 template <typename View>
-std::unique_ptr<CView> Make(const ScreenContext&) {
-    return std::make_unique<View>();
+std::unique_ptr<CView> Make(const ScreenContext& context) {
+    if constexpr (std::is_constructible_v<View, const ScreenContext&>)
+        return std::make_unique<View>(context);
+    else
+        return std::make_unique<View>();
 }
 
 std::unique_ptr<CView> MakePause(const ScreenContext& c) {
@@ -32,9 +39,9 @@ std::unique_ptr<CView> MakeHelp(const ScreenContext& c) {
 // The game controller creates the game screen (1) first, then these, in this order.
 constexpr ScreenMaker kScreens[] = {
     {kScreenAbout, MakeAbout},
-    {kScreenMainMenu, Make<CMainMenuStandInView>},
+    {kScreenMainMenu, Make<CMainMenuView>},
     {kScreenSplash, Make<CSplashView>},
-    {kScreenOptions, Make<CBackStandInView>},
+    {kScreenOptions, Make<COptionsView>},
     {kScreenHiScore, Make<CBackStandInView>},
     {kScreenHelp, MakeHelp},
     {kScreenCredits, Make<CCreditsView>},

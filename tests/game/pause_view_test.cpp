@@ -130,13 +130,14 @@ TEST_F(PauseTest, OptionsFromThePauseScreenComeBackToTheSavedView) {
     EXPECT_EQ(sound->Take(), std::vector<uint32_t>{wav::kButtonClick.id});
     Pass();
     ASSERT_EQ(views.m_current, kScreenOptions);
-    // The stand-in goes back on a tap; the game screen is entered from the options.
-    Pass(Event(kEventStylusDown, 100, 100));
-    Pass(Event(kEventStylusUp, 100, 100));
+    // CANCEL goes back; the game screen is entered from the options.
+    Pass(Event(kEventStylusDown, 219, 123));
+    Pass(Event(kEventStylusUp, 219, 123));
+    Pass();
     EXPECT_EQ(views.m_current, kScreenGame);
     EXPECT_EQ(views.m_previous, kScreenOptions);
     EXPECT_EQ(Scene().ViewY(), 609);
-    EXPECT_EQ(sound->Take(), (std::vector<uint32_t>{0, wav::kGameMusic.id}));
+    EXPECT_EQ(sound->Take(), (std::vector<uint32_t>{wav::kButtonClick.id, 0, wav::kGameMusic.id}));
     EXPECT_TRUE(game->GameRunning());
 }
 

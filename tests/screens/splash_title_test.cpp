@@ -242,22 +242,20 @@ TEST_F(StartUpScreensTest, TitlePaintsWithoutThePromptFirstThenBlinks) {
     EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false, true, false}));
 }
 
-TEST_F(StartUpScreensTest, TapOnTheTitleLeadsToScreenZeroWhoseTapStartsAGame) {
+TEST_F(StartUpScreensTest, TapOnTheTitleLeadsToTheMainMenuOnTheNextPass) {
     ASSERT_EQ(PassesUntilScreen(14), Timeline::kTitleEntered);
     Pass();
     EXPECT_EQ(Pass(kEventStylusDown, 10, 10), 1);
     EXPECT_EQ(views.m_next, 0);
     EXPECT_EQ(Pass(kEventStylusHeld, 10, 10), 1);
     EXPECT_EQ(views.m_current, 0);
+    EXPECT_EQ(views.m_previous, 14);  // the menu music starts for this
     EXPECT_EQ(views.m_historyDepth, 0);
-    EXPECT_EQ(Screen().Pixel(0, 0), 0);
-    EXPECT_EQ(Screen().Pixel(201, 217), 0);
+    // The title's pictures are gone; the menu slides in and takes every event meanwhile.
+    EXPECT_EQ(Title().m_title, nullptr);
     EXPECT_EQ(Pass(kEventStylusUp, 10, 10), 1);
     EXPECT_EQ(Pass(kEventKeys), 1);
-    EXPECT_EQ(views.m_next, 0);
     EXPECT_EQ(Pass(kEventStylusDown, 100, 100), 1);
-    EXPECT_EQ(views.m_next, 1);
-    EXPECT_EQ(views.m_history[views.m_historyDepth - 1], 0);
 }
 
 }  // namespace

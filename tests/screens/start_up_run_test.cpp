@@ -146,26 +146,23 @@ TEST(StartUpRun, TitlePaintsWithoutThePromptFirstAndThenBlinks) {
     EXPECT_LE(changed.bottom, 201 + 31);
 }
 
-TEST(StartUpRun, TapOnTheTitleReachesTheMenuStandInWhoseTapStartsAGame) {
-    const Timed lines = {{kTitleMs + 100, "tap 200 100"}, {kTitleMs + 200, "screenshot standin"}};
-    RunResult r = RunScript("stand-in", lines);  // the script ends with a quit much later
+TEST(StartUpRun, TapOnTheTitleReachesTheMainMenuWhoseExitEndsTheProgram) {
+    // EXIT's middle, display (155, 284), in the landscape view.
+    const std::string exit = "tap " + std::to_string(319 - 284) + " 155";
+    const Timed lines = {{kTitleMs + 100, "tap 200 100"}, {kTitleMs + 1200, "screenshot menu"}};
+    RunResult r = RunScript("menu", lines);  // the script ends with a quit much later
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.stats, "screen 0\n");
-    // NEW GAME in the middle of a black screen.
-    const auto menu = Shot(r, "standin");
-    const Box lit = Difference(
-        menu, platform::RgbImage{menu.width, menu.height, std::vector<uint8_t>(menu.rgb.size())});
-    ASSERT_FALSE(lit.Empty());
-    EXPECT_GE(lit.left, 319 - (91 + 137));
-    EXPECT_LE(lit.right, 319 - 91);
-    EXPECT_GE(lit.top, 105);
-    EXPECT_LE(lit.bottom, 105 + 29);
+    const auto menu = Shot(r, "menu");
+    EXPECT_FALSE(std::all_of(menu.rgb.begin(), menu.rgb.end(), [](uint8_t v) { return !v; }));
 
-    Timed twice = lines;
-    twice.emplace_back(kTitleMs + 300, "tap 200 100");
-    r = RunScript("stand-in-game", twice);
+    Timed withExit = lines;
+    withExit.emplace_back(kTitleMs + 1300, exit);
+    withExit.emplace_back(kTitleMs + 100000, "screenshot never");
+    r = RunScript("menu-exit", withExit);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.stats, "screen 1\n");
+    EXPECT_EQ(r.stats, "screen 0\n");
+    EXPECT_FALSE(fs::exists(r.shots / "never.png"));  // EXIT ended the run
 }
 
 TEST(StartUpRun, ScreenshotScriptShowsEveryStage) {
