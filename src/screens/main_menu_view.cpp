@@ -111,7 +111,8 @@ void CMainMenuView::Enter() {
     m_font = std::make_unique<CFont>();
     m_font->Load(pic::kMenuFont.id, pic::kMenuFont.width, pic::kMenuFont.height, kFirstGlyphCode);
     m_nameText = std::make_unique<CTextSprite>();
-    m_nameText->Init(kStripTable[kNameStrip].x, kNameTextY, m_font.get(), kNameMaxChars, true, false);
+    m_nameText->Init(kStripTable[kNameStrip].x, kNameTextY, m_font.get(), kNameMaxChars, true,
+                     false);
     m_nameText->SetText(m_settings ? FieldText(m_settings->m_userName) : kNoName);
     CSprite& text = *m_nameText->Sprite();
     text.m_y = kNameCentreY - text.m_height / 2;

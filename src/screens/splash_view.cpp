@@ -49,6 +49,8 @@ void CSplashView::Enter() {
 }
 
 void CSplashView::Leave() {
+    // Left before SKIP went (a screen change from outside): SKIP must not stay in the scene.
+    while (m_controlCount > 0) RemoveControl(m_controlCount - 1);
     if (m_picture) m_picture->Release();
     m_picture.reset();
     if (m_skipButton) m_skipButton->Release();
