@@ -1,6 +1,7 @@
 // The whole program for three minutes of virtual time under the headless backend: the speed at
 // which tests and scripts can play it. virtual_per_real is how many virtual seconds pass in one
-// real second (three minutes "well under a second" means well above 180).
+// real second (three minutes "well under a second" means well above 180). The whole game is
+// played from the start-up screens through a full game of taps to the results.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/headless_runner.h"
 #include "platform/data_directory.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/resource_pack.h"
@@ -45,6 +47,58 @@ void BM_HeadlessThreeMinutes(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HeadlessThreeMinutes)->Unit(benchmark::kMillisecond);
+
+// Start-up, a new game, a tap every 300 ms over the whole field (a reload tap on the clip now
+// and then), the end of time, the closing picture and the results.
+std::string WholeGameScript() {
+    std::string s = "wait 1500\ntap 23 190\nwait 1000\ntap 160 120\nwait 1500\n";
+    // NEW GAME on the menu (a later tap on the menu's place is a shot once the game runs).
+    for (int i = 0; i < 4; ++i) s += "tap 70 22\nwait 500\n";
+    for (int i = 0; i < 580; ++i) {
+        const int x = i % 8 == 7 ? 250 : 20 + (i * 37) % 280;
+        const int y = i % 8 == 7 ? 220 : 10 + (i * 53) % 190;
+        s += "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait 300\n";
+    }
+    return s + "wait 16000\n";
+}
+
+void BM_HeadlessWholeGame(benchmark::State& state) {
+    std::string dir = (std::filesystem::temp_directory_path() / "starbreak-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    platform::SetDataDirectory(dir);
+    std::string error;
+    const char* packPath = std::getenv("STARBREAK_BENCH_PACK");
+    auto pack = packPath ? platform::ResourcePack::FromFile(packPath, error) : nullptr;
+    if (!pack) {
+        state.SkipWithError("a whole game needs the generated pack (STARBREAK_BENCH_PACK)");
+        return;
+    }
+    platform::InstallResourcePack(std::move(pack));
+    std::vector<ScriptAction> actions;
+    if (!ParseScript(WholeGameScript(), actions, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        platform::HeadlessBackend backend(kScriptStartTick);
+        backend.messageBoxesToStderr = false;
+        std::vector<std::string> failures;
+        ScheduleScript(actions, backend, dir, failures);
+        platform::SetBackend(&backend);
+        {
+            CApplication app;
+            benchmark::DoNotOptimize(app.Main());
+        }
+        platform::SetBackend(nullptr);
+    }
+    platform::InstallResourcePack(nullptr);
+    platform::SetDataDirectory({});
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessWholeGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

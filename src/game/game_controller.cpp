@@ -97,6 +97,7 @@ void CGameController::Teardown() {
     SetStatProvider("game", nullptr);
     // A game still running (the window closed mid-game) gives its sprites back while the scene
     // exists. The animation list is gone by now (shutdown destroys it first): leave it alone.
+    if (m_scene) m_scene->SetAnimationList(nullptr);
     if (m_gameRunning) ReleaseGame();
     m_screens.clear();
     if (m_scene) m_scene->ReleaseTiles();
