@@ -1,13 +1,18 @@
 #include "platform/single_instance.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +23,8 @@ namespace {
 constexpr char kLockName[] = "starbreak-FWK.lock";
 constexpr char kSocketName[] = "starbreak-FWK.sock";
 constexpr char kRaise[] = "raise\n";
+// How long a second copy tries to reach the first before it gives up.
+constexpr auto kAnswerTime = std::chrono::milliseconds(250);
 
 std::string Errno(const std::string& what) {
     return what + ": " + std::strerror(errno);
@@ -30,12 +37,22 @@ bool IsPrivateDirectory(const std::filesystem::path& dir) {
            (st.st_mode & 077) == 0;
 }
 
-bool FillAddress(const std::filesystem::path& path, sockaddr_un& address) {
+// The socket's file beside the lock; where that path is too long for a socket address, a name in
+// Linux's abstract namespace made from it (no file, so only the peer checks keep other users out).
+void FillAddress(const std::filesystem::path& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    if (path.native().size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, path.c_str(), path.native().size());
-    return true;
+    if (path.native().size() < sizeof address.sun_path) {
+        std::memcpy(address.sun_path, path.c_str(), path.native().size());
+        return;
+    }
+    uint64_t hash = 0xcbf29ce484222325;  // FNV-1a: the same in every build of the program
+    for (const unsigned char c : path.native()) hash = (hash ^ c) * 0x100000001b3;
+    char name[64];
+    const int n =
+        std::snprintf(name, sizeof name, "starbreak-FWK-%u-%016llx",
+                      static_cast<unsigned>(::getuid()), static_cast<unsigned long long>(hash));
+    std::memcpy(address.sun_path + 1, name, static_cast<size_t>(n));
 }
 
 bool PeerIsSameUser(int fd) {
@@ -44,21 +61,46 @@ bool PeerIsSameUser(int fd) {
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
 }
 
-// Asks the copy holding the lock to come forward. It may still be starting and not yet listen,
-// so a few attempts are made.
-void AskFirstCopy(const std::filesystem::path& socketPath) {
+int MsUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<int64_t>(0, left.count()));
+}
+
+// Asks the copy holding the lock to come forward, within kAnswerTime: it may still be starting
+// and not listen yet, or be stopped with its queue of connections full (a blocking connect would
+// then wait for ever).
+bool AskFirstCopy(const std::filesystem::path& socketPath, std::string& error) {
     sockaddr_un address;
-    if (!FillAddress(socketPath, address)) return;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return;
+    FillAddress(socketPath, address);
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerTime;
+    for (;;) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) {
+            error = Errno("socket");
+            return false;
+        }
         if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-            if (PeerIsSameUser(fd)) (void)!::write(fd, kRaise, sizeof kRaise - 1);
+            if (!PeerIsSameUser(fd)) {
+                ::close(fd);
+                error = socketPath.string() + ": the socket belongs to another user";
+                return false;
+            }
+            // A fresh connection's buffer takes the request at once, unless something is very
+            // wrong; wait for room no longer than the deadline.
+            pollfd writable{fd, POLLOUT, 0};
+            const bool sent = ::poll(&writable, 1, MsUntil(deadline)) == 1 &&
+                              ::write(fd, kRaise, sizeof kRaise - 1) == sizeof kRaise - 1;
             ::close(fd);
-            return;
+            if (!sent) error = "the running copy does not take the request";
+            return sent;
         }
         ::close(fd);
-        ::usleep(50'000);
+        if (MsUntil(deadline) == 0) {
+            error = "the running copy does not answer";
+            return false;
+        }
+        ::usleep(10'000);
     }
 }
 
@@ -103,16 +145,12 @@ SingleInstance::Result SingleInstance::Acquire(const std::filesystem::path& requ
             error = Errno(lockPath.string());
             return Result::Unguarded;
         }
-        AskFirstCopy(socketPath);
-        return Result::Activated;
+        return AskFirstCopy(socketPath, error) ? Result::Activated : Result::Unanswered;
     }
     // Holding the lock, a socket file left behind by a crashed copy is ours to replace.
     sockaddr_un address;
-    if (!FillAddress(socketPath, address)) {
-        error = socketPath.string() + ": path too long for a socket";
-        return Result::First;
-    }
-    ::unlink(socketPath.c_str());
+    FillAddress(socketPath, address);
+    if (address.sun_path[0] != '\0') ::unlink(socketPath.c_str());
     m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_listen < 0 ||
         ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
@@ -122,7 +160,7 @@ SingleInstance::Result SingleInstance::Acquire(const std::filesystem::path& requ
         m_listen = -1;
         return Result::First;  // still the only copy; it just cannot be raised
     }
-    m_socketPath = socketPath;
+    if (address.sun_path[0] != '\0') m_socketPath = socketPath;
     return Result::First;
 }
 
@@ -149,7 +187,7 @@ bool SingleInstance::TakeRaiseRequest() {
 SingleInstance::~SingleInstance() {
     if (m_listen >= 0) {
         ::close(m_listen);
-        ::unlink(m_socketPath.c_str());
+        if (!m_socketPath.empty()) ::unlink(m_socketPath.c_str());
     }
     if (m_lock >= 0) ::close(m_lock);
 }

@@ -1,5 +1,6 @@
 // One running copy per user: a lock file held for the life of the process, and a Unix socket
-// beside it through which a second copy asks the first to come forward.
+// beside it (or, where that path is too long for a socket, a name derived from it in the
+// abstract namespace) through which a second copy asks the first to come forward.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +13,9 @@ class SingleInstance {
     enum class Result {
         First,      // this copy holds the lock and listens
         Activated,  // another copy holds it and was asked to come forward
+        // Another copy holds it but could not be reached within a quarter second (stopped, or
+        // hung); error says why. Do not start a second game.
+        Unanswered,
         Unguarded,  // the guard could not be set up; error says why, the program may run anyway
     };
 

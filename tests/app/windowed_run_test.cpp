@@ -29,6 +29,28 @@ TEST(WindowedRun, SecondCopyDefersToTheFirstAndTheFirstQuitsCleanly) {
     EXPECT_NE(r.out.find("first=0"), std::string::npos) << r.out << r.err;
 }
 
+// A first copy stopped with kill -STOP takes no requests: once its queue is full, later copies
+// give up after a quarter second, say so in one line and exit 0 without starting a game.
+TEST(WindowedRun, StoppedFirstCopyDoesNotHangLaterCopies) {
+    const CommandResult r = RunCommand(
+        "SDL_VIDEODRIVER=dummy " + Starbreak() + " & first=$!; " +
+        "for i in $(seq 200); do [ -S \"$XDG_RUNTIME_DIR/starbreak-FWK.sock\" ] && break; "
+        "sleep 0.05; done; kill -STOP $first; " +
+        "for i in $(seq 8); do SDL_VIDEODRIVER=dummy timeout 10 " + Starbreak() +
+        "; echo copy=$?; done; kill -CONT $first; kill -TERM $first; wait $first; echo first=$?");
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 9) << r.out;
+    for (size_t at = r.out.find("copy="); at != std::string::npos; at = r.out.find("copy=", at + 1))
+        EXPECT_EQ(r.out.substr(at, 7), "copy=0\n") << r.out << r.err;
+    EXPECT_NE(r.out.find("first=0"), std::string::npos) << r.out << r.err;
+    const std::string line =
+        "starbreak: already running (the running copy does not answer); not starting a second "
+        "copy\n";
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    std::string rest = r.err;
+    for (size_t at; (at = rest.find(line)) != std::string::npos;) rest.erase(at, line.size());
+    EXPECT_EQ(rest, "");
+}
+
 TEST(WindowedRun, NoDisplayIsOneLineAndExitOne) {
     // The second case is SDL falling back to its invisible offscreen driver on its own.
     for (const char* env : {"SDL_VIDEODRIVER=no-such-driver DISPLAY= WAYLAND_DISPLAY= ",

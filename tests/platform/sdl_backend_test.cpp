@@ -145,6 +145,26 @@ TEST_F(SdlBackendTest, GamepadButtonsMapLikeTheKeys) {
     }
 }
 
+// SDL may report a pad as added twice (at start-up and again on hot-plug); each report opens it.
+// The backend keeps one reference, so removing the pad closes it.
+TEST_F(SdlBackendTest, APadAddedTwiceIsClosedWhenRemoved) {
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERDEVICEADDED;
+    e.cdevice.which = index;
+    backend.HandleEvent(e);
+    backend.HandleEvent(e);
+    ASSERT_NE(SDL_GameControllerFromInstanceID(id), nullptr);
+    e.type = SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = id;
+    backend.HandleEvent(e);
+    EXPECT_EQ(SDL_GameControllerFromInstanceID(id), nullptr);  // no reference left open
+    SDL_JoystickDetachVirtual(index);
+}
+
 TEST_F(SdlBackendTest, TwoSourcesOfOneKeyGoDownOnceAndUpWithTheLast) {
     Key(SDLK_RIGHT, true);
     Key(SDLK_d, true);

@@ -151,6 +151,10 @@ bool SdlBackend::ActivateRunningInstance() {
     switch (m_instance.Acquire({}, error)) {
         case SingleInstance::Result::Activated:
             return true;
+        case SingleInstance::Result::Unanswered:
+            std::fprintf(stderr, "starbreak: already running (%s); not starting a second copy\n",
+                         error.c_str());
+            return true;
         case SingleInstance::Result::Unguarded:
             std::fprintf(stderr, "starbreak: no single-instance guard: %s\n", error.c_str());
             return false;
@@ -450,8 +454,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-                m_pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                // Each open takes a reference; a pad reported twice keeps only the first.
+                const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (!m_pads.emplace(id, pad).second) SDL_GameControllerClose(pad);
+            }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (auto it = m_pads.find(e.cdevice.which); it != m_pads.end()) {
