@@ -58,4 +58,35 @@ inline Rect TurnIntoView(const uint16_t* pixels, int strideBytes, const Rect& re
     return {kDisplayHeight - bottom, left, kDisplayHeight - top, right};
 }
 
+// As TurnIntoView, but answers only the part of the frame whose pixels changed (empty when
+// none did): a screen that presents itself whole to change a corner sends only the corner on.
+inline Rect TurnChangesIntoView(const uint16_t* pixels, int strideBytes, const Rect& rect,
+                                uint16_t* frame) {
+    const int left = std::max(rect.left, 0), top = std::max(rect.top, 0);
+    const int right = std::min(rect.right, kDisplayWidth);
+    const int bottom = std::min(rect.bottom, kDisplayHeight);
+    int minX = kViewWidth, minY = kViewHeight, maxX = -1, maxY = -1;
+    for (int y = top; y < bottom; ++y) {
+        const auto* row = reinterpret_cast<const uint16_t*>(
+            reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * strideBytes);
+        const int viewX = kDisplayHeight - 1 - y;
+        bool changed = false;
+        for (int x = left; x < right; ++x) {
+            uint16_t& to = frame[x * kViewWidth + viewX];
+            if (to == row[x]) continue;
+            to = row[x];
+            if (!changed) {
+                changed = true;
+                minY = std::min(minY, x);
+            }
+            maxY = std::max(maxY, x);
+        }
+        if (!changed) continue;
+        minX = std::min(minX, viewX);
+        maxX = std::max(maxX, viewX);
+    }
+    if (maxX < 0) return {};
+    return {minX, minY, maxX + 1, maxY + 1};
+}
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -278,28 +279,64 @@ TEST(ViewMapping, LetterboxAndPointerMapping) {
     EXPECT_EQ(platform::DisplayPointOf({319, 239}), platform::MakePoint(239, 0));
 }
 
-TEST_F(SdlBackendTest, PresentShowsTheBackBufferTurnedAndScaled) {
-    std::vector<uint16_t> pixels(platform::kDisplayWidth * platform::kDisplayHeight, 0x001F);
-    pixels[0] = 0xFFFF;                                    // display (0, 0): the view's top right
-    pixels[platform::kDisplayWidth * 319 + 239] = 0xF800;  // display (239, 319): bottom left
-    const platform::Rect all{0, 0, platform::kDisplayWidth, platform::kDisplayHeight};
-    backend.Present(pixels.data(), platform::kDisplayWidth * 2, &all, 1);
-
-    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(1));
-    ASSERT_NE(renderer, nullptr);
-    auto pixelAt = [&](int x, int y) {
-        uint32_t argb = 0;
+// Reads one pixel of what the window shows, by the path the backend presents through.
+uint32_t WindowPixel(const SdlBackend& backend, int x, int y) {
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    uint32_t argb = 0;
+    if (backend.Presenter()->CurrentPath() == platform::WindowPresenter::Path::Renderer) {
         const SDL_Rect one{x, y, 1, 1};
-        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
+        SDL_RenderReadPixels(SDL_GetRenderer(window), &one, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
         return argb & 0xFFFFFF;
-    };
-    // Reading back shows the last frame drawn, which Present drew without waiting for vsync.
-    EXPECT_EQ(pixelAt(957, 0), 0xFFFFFFu);
-    EXPECT_EQ(pixelAt(959, 2), 0xFFFFFFu);
-    EXPECT_EQ(pixelAt(956, 0), 0x0000FFu);
-    EXPECT_EQ(pixelAt(0, 717), 0xFF0000u);
-    EXPECT_EQ(pixelAt(2, 719), 0xFF0000u);
-    EXPECT_EQ(pixelAt(480, 360), 0x0000FFu);
+    }
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    std::memcpy(&argb, static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(argb, s->format, &r, &g, &b);
+    return static_cast<uint32_t>(r) << 16 | g << 8 | b;
+}
+
+TEST(SdlPresent, BothPathsShowTheBackBufferTurnedScaledAndLetterboxed) {
+    using Present = SdlBackend::Options::Present;
+    for (Present present : {Present::Surface, Present::Renderer}) {
+        SCOPED_TRACE(present == Present::Surface ? "surface" : "renderer");
+        SdlBackend backend{{3, false, true, present}};
+        std::string error;
+        ASSERT_TRUE(backend.Init(error)) << error;
+        ASSERT_TRUE(backend.CreateMainWindow()) << backend.FailureDetail();
+        EXPECT_EQ(backend.Presenter()->CurrentPath() == platform::WindowPresenter::Path::Surface,
+                  present == Present::Surface);
+        std::vector<uint16_t> pixels(platform::kDisplayWidth * platform::kDisplayHeight, 0x001F);
+        pixels[0] = 0xFFFF;                                    // display (0, 0): top right
+        pixels[platform::kDisplayWidth * 319 + 239] = 0xF800;  // display (239, 319): bottom left
+        const platform::Rect all{0, 0, platform::kDisplayWidth, platform::kDisplayHeight};
+        backend.Present(pixels.data(), platform::kDisplayWidth * 2, &all, 1);
+        // What Present drew is there at once: no vsync wait, nothing left for later.
+        EXPECT_EQ(WindowPixel(backend, 957, 0), 0xFFFFFFu);
+        EXPECT_EQ(WindowPixel(backend, 959, 2), 0xFFFFFFu);
+        EXPECT_EQ(WindowPixel(backend, 956, 0), 0x0000FFu);
+        EXPECT_EQ(WindowPixel(backend, 0, 717), 0xFF0000u);
+        EXPECT_EQ(WindowPixel(backend, 2, 719), 0xFF0000u);
+        EXPECT_EQ(WindowPixel(backend, 480, 360), 0x0000FFu);
+
+        // A dirty rectangle changes only its own pixels.
+        pixels[platform::kDisplayWidth * 100 + 50] = 0x07E0;  // display (50, 100): view (219, 50)
+        const platform::Rect one{50, 100, 51, 101};
+        backend.Present(pixels.data(), platform::kDisplayWidth * 2, &one, 1);
+        EXPECT_EQ(WindowPixel(backend, 219 * 3 + 1, 50 * 3 + 1), 0x00FF00u);
+        EXPECT_EQ(WindowPixel(backend, 957, 0), 0xFFFFFFu);
+
+        // A wider window: the same view, centred, with black bars.
+        SDL_SetWindowSize(SDL_GetWindowFromID(1), 1000, 720);
+        SDL_Event resized{};
+        resized.type = SDL_WINDOWEVENT;
+        resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        backend.HandleEvent(resized);
+        EXPECT_EQ(backend.CurrentLetterbox().x, 20);
+        EXPECT_EQ(WindowPixel(backend, 5, 360), 0x000000u);
+        EXPECT_EQ(WindowPixel(backend, 995, 360), 0x000000u);
+        EXPECT_EQ(WindowPixel(backend, 20, 719), 0xFF0000u);
+        EXPECT_EQ(WindowPixel(backend, 979, 0), 0xFFFFFFu);
+    }
 }
 
 TEST_F(SdlBackendTest, F12SavesTheViewInThePicturesFolder) {

@@ -1,15 +1,18 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "platform/screenshot.h"
 #include "platform/sdl/window_icon.h"
+#include "platform/sdl/x11_connection.h"
 
 namespace platform {
 
@@ -95,8 +98,7 @@ SdlBackend::~SdlBackend() {
     SdlBackend::CloseAudio();  // no virtual dispatch in a destructor
     for (auto& [id, pad] : m_pads) SDL_GameControllerClose(pad);
     if (m_cursor) SDL_FreeCursor(m_cursor);
-    if (m_texture) SDL_DestroyTexture(m_texture);
-    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    m_presenter.reset();  // before its window
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_sdlStarted) SDL_Quit();
 }
@@ -182,17 +184,16 @@ bool SdlBackend::CreateMainWindow() {
     }
     SDL_SetWindowMinimumSize(m_window, kViewWidth, kViewHeight);
     SetWindowIcon(m_window);
-    // No vsync: a pass must never wait for the display.
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-    if (m_renderer)
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565,
-                                      SDL_TEXTUREACCESS_STREAMING, kViewWidth, kViewHeight);
-    if (!m_texture) {
-        m_windowError = std::string("no renderer: ") + SDL_GetError();
+    m_x11 = X11ConnectionOf(m_window);
+    using Path = WindowPresenter::Path;
+    Path path = WindowPresenter::PreferredPath(SDL_GetCurrentVideoDriver());
+    if (m_options.present == Options::Present::Surface) path = Path::Surface;
+    if (m_options.present == Options::Present::Renderer) path = Path::Renderer;
+    m_presenter = std::make_unique<WindowPresenter>(m_frame);
+    if (!m_presenter->Open(m_window, path, m_windowError)) {
+        m_presenter.reset();
         return false;
     }
-    SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), kViewWidth * 2);
     return true;
 }
 
@@ -260,8 +261,10 @@ void SdlBackend::PostQuit() {
 }
 
 bool SdlBackend::GetMessage(Message& msg) {
+    // A wait pumps when it starts, so only a due timer needs a pump of its own, to let input
+    // that arrived during the pass go first.
+    bool pumped = false;
     for (;;) {
-        Pump(0);
         if (!m_queue.empty()) {
             msg = m_queue.front();
             m_queue.pop_front();
@@ -273,6 +276,11 @@ bool SdlBackend::GetMessage(Message& msg) {
             const uint32_t now = SDL_GetTicks();
             const int32_t left = static_cast<int32_t>(m_timerDue - now);
             if (left <= 0) {
+                if (!pumped) {
+                    Pump(0);
+                    pumped = true;
+                    continue;
+                }
                 // The timer speaks only when nothing else waits, and never queues up.
                 m_timerDue = now + m_timerPeriod;
                 msg = {kMsgTimer, m_timerId, 0};
@@ -280,14 +288,44 @@ bool SdlBackend::GetMessage(Message& msg) {
             }
             wait = std::min(wait, static_cast<int>(left));
         }
-        Pump(wait);
+        Wait(wait);
+        pumped = true;
     }
 }
 
+void SdlBackend::Wait(int waitMs) {
+    if (m_x11.fd < 0) {
+        Pump(waitMs);
+        return;
+    }
+    // Pads and their hot-plugging speak only through a pump: pump on every pass while a pad is
+    // open, and at least every 100 ms otherwise.
+    if (!m_pads.empty()) waitMs = std::min(waitMs, 10);
+    if (!X11HasQueuedEvents(m_x11)) {
+        pollfd x{m_x11.fd, POLLIN, 0};
+        const int ready = ::poll(&x, 1, waitMs);
+        // Nothing came (a signal would have cut the wait short, its quit waits in a pump).
+        if (ready == 0 && m_pads.empty() && SDL_GetTicks() - m_lastPump < 100) return;
+    }
+    Pump(0);
+}
+
 void SdlBackend::Pump(int waitMs) {
+    m_lastPump = SDL_GetTicks();
+    // One pump of the system's queues per call: at 100 passes a second, pumping is most of
+    // what an idle game costs.
     SDL_Event event;
-    if (waitMs > 0 && SDL_WaitEventTimeout(&event, waitMs)) HandleEvent(event);
-    while (SDL_PollEvent(&event)) HandleEvent(event);
+    if (waitMs > 0) {
+        if (SDL_WaitEventTimeout(&event, waitMs)) HandleEvent(event);
+    } else {
+        SDL_PumpEvents();
+    }
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        HandleEvent(event);
+    // A second copy's raise request can wait a little.
+    const uint32_t now = SDL_GetTicks();
+    if (now - m_lastRaiseCheck < 50) return;
+    m_lastRaiseCheck = now;
     if (m_instance.TakeRaiseRequest() && m_window) {
         SDL_RestoreWindow(m_window);
         SDL_RaiseWindow(m_window);
@@ -342,18 +380,16 @@ void SdlBackend::ReleaseEverything() {
 }
 
 Letterbox SdlBackend::CurrentLetterbox() const {
-    int w = kViewWidth, h = kViewHeight;
-    if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
-    return FitView(w, h);
+    return m_presenter ? m_presenter->CurrentLetterbox() : FitView(kViewWidth, kViewHeight);
 }
 
 void SdlBackend::Stylus(uint32_t message, double windowX, double windowY) {
     double px = windowX, py = windowY;
-    if (m_window && m_renderer) {
+    if (m_window && m_presenter) {
         // Window coordinates are points; the drawable may have more pixels (HiDPI).
         int ww = 1, wh = 1, ow = 1, oh = 1;
         SDL_GetWindowSize(m_window, &ww, &wh);
-        SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+        m_presenter->OutputSize(ow, oh);
         if (ww > 0 && wh > 0) {
             px = windowX * ow / ww;
             py = windowY * oh / wh;
@@ -480,29 +516,17 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
 }
 
 void SdlBackend::Present(const uint16_t* pixels, int strideBytes, const Rect* rects, int count) {
-    int minX = kViewWidth, minY = kViewHeight, maxX = 0, maxY = 0;
+    m_changed.clear();
     for (int i = 0; i < count; ++i) {
-        const Rect box = TurnIntoView(pixels, strideBytes, rects[i], m_frame.data());
-        if (box.left >= box.right) continue;
-        minX = std::min(minX, box.left);
-        minY = std::min(minY, box.top);
-        maxX = std::max(maxX, box.right);
-        maxY = std::max(maxY, box.bottom);
+        const Rect box = TurnChangesIntoView(pixels, strideBytes, rects[i], m_frame.data());
+        if (box.left < box.right) m_changed.push_back(box);
     }
-    if (!m_texture || minX >= maxX) return;
-    const SDL_Rect box{minX, minY, maxX - minX, maxY - minY};
-    SDL_UpdateTexture(m_texture, &box, &m_frame[minY * kViewWidth + minX], kViewWidth * 2);
-    Render();
+    if (m_presenter && !m_changed.empty())
+        m_presenter->Update(m_changed.data(), static_cast<int>(m_changed.size()));
 }
 
 void SdlBackend::Render() {
-    if (!m_renderer || !m_texture) return;
-    const Letterbox box = CurrentLetterbox();
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    const SDL_Rect dest{box.x, box.y, box.width, box.height};
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
-    SDL_RenderPresent(m_renderer);
+    if (m_presenter) m_presenter->Redraw();
 }
 
 void SdlBackend::AudioThunk(void* self, uint8_t* stream, int len) {

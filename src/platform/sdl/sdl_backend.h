@@ -8,15 +8,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/window_presenter.h"
+#include "platform/sdl/x11_connection.h"
 #include "platform/single_instance.h"
 #include "platform/view_mapping.h"
 
 union SDL_Event;
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Cursor;
 struct _SDL_GameController;
 
@@ -33,6 +34,7 @@ class SdlBackend : public Backend {
         int scale = 3;
         bool fullscreen = false;
         bool mute = false;
+        enum class Present { Auto, Surface, Renderer } present = Present::Auto;
     };
 
     explicit SdlBackend(const Options& options);
@@ -62,6 +64,8 @@ class SdlBackend : public Backend {
     bool IsFullScreen() const;
     // Where the view sits in the window's drawable, in pixels.
     Letterbox CurrentLetterbox() const;
+    // How the view reaches the window (null before CreateMainWindow).
+    const WindowPresenter* Presenter() const { return m_presenter.get(); }
 
     // Translates one SDL event into messages; public so tests can feed events directly.
     void HandleEvent(const SDL_Event& event);
@@ -70,7 +74,10 @@ class SdlBackend : public Backend {
 
   private:
     static void AudioThunk(void* self, uint8_t* stream, int len);
+    // Pumps SDL's queues into ours, waiting up to waitMs for something to arrive.
     void Pump(int waitMs);
+    // Waits up to waitMs for input; may return without a pump when nothing arrived.
+    void Wait(int waitMs);
     void Render();
     void ToggleFullScreen();
     // F12: the view as the player sees it (without the pad pointer), one line on stderr.
@@ -88,17 +95,20 @@ class SdlBackend : public Backend {
     Options m_options;
     bool m_sdlStarted = false;
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
     SDL_Cursor* m_cursor = nullptr;
     std::string m_windowError;
-    std::array<uint16_t, kViewWidth * kViewHeight> m_frame{};
+    WindowPresenter::Frame m_frame{};
+    std::unique_ptr<WindowPresenter> m_presenter;
+    std::vector<Rect> m_changed;  // view rectangles of the present in hand
 
     std::deque<Message> m_queue;
     bool m_timerRunning = false;
     uint32_t m_timerId = 0;
     uint32_t m_timerPeriod = 0;
     uint32_t m_timerDue = 0;
+    uint32_t m_lastRaiseCheck = 0;
+    uint32_t m_lastPump = 0;
+    X11Connection m_x11;
 
     bool m_focused = true;
     bool m_minimised = false;
