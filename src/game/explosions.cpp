@@ -22,6 +22,8 @@ CExplosions::~CExplosions() {
 }
 
 void CExplosions::Init(CScene* scene) {
+    // A game that was never released gives its sprites back first.
+    if (m_scene) Release();
     for (auto& effect : m_effects) effect.reset();
     m_count = 0;
     m_saucerFrames = LoadFrames(pic::kSaucerBurst0, pic::kSaucerBurst6);

@@ -19,6 +19,8 @@ CShotImpacts::~CShotImpacts() {
 }
 
 void CShotImpacts::Init(CScene* scene) {
+    // A game that was never released gives its sprites back first.
+    if (m_scene) Release();
     for (auto& effect : m_effects) effect.reset();
     m_count = 0;
     m_frames = std::make_unique<CFrameSet>(pic::kImpact0.id, pic::kImpact4.id, pic::kImpact0.width,

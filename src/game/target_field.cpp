@@ -40,6 +40,8 @@ CTargetField::~CTargetField() {
 }
 
 void CTargetField::Init(CScene* scene) {
+    // A game that was never released gives its sprites back first.
+    if (m_scene) Release();
     for (auto& target : m_targets) target.reset();
     for (auto& effect : m_effects) effect.reset();
     m_targetCount = m_effectCount = 0;

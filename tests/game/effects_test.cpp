@@ -205,6 +205,17 @@ TEST_F(EffectsTest, NothingIsAddedBeforeInitOrAfterRelease) {
     impacts.Release();
     impacts.Add(10, 10);
     EXPECT_EQ(impacts.Count(), 0);
+
+    // A new game over one never released starts clean.
+    impacts.Init(&scene);
+    explosions.Init(&scene);
+    impacts.Add(10, 10);
+    explosions.Add(10, 700, 0);
+    impacts.Init(&scene);
+    explosions.Init(&scene);
+    EXPECT_EQ(explosions.Count() + impacts.Count(), 0);
+    EXPECT_EQ(scene.m_sprites.m_count, 0u);
+    EXPECT_EQ(animations.m_sprites.m_count, 0u);
 }
 
 }  // namespace

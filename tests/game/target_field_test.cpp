@@ -413,6 +413,14 @@ TEST_F(TargetFieldTest, HideShowReleaseAndTheStatdumpLines) {
     EXPECT_EQ(animations.m_sprites.m_count, 0u);
     EXPECT_EQ(field.m_targetCount + field.m_effectCount, 0);
     EXPECT_EQ(Stats().find("targets"), std::string::npos);
+    // A new game over one never released starts clean.
+    field.Init(&scene);
+    field.SpawnAsteroid();
+    field.Reward(10, 700, CTargetField::kAlien);
+    field.Init(&scene);
+    EXPECT_EQ(scene.m_sprites.m_count, 0u);
+    EXPECT_EQ(animations.m_sprites.m_count, 0u);
+    field.Release();
     // A pass without a game does nothing.
     EXPECT_EQ(field.Process(Tap(10, 10), true).type, TargetReport::kNothing);
     field.SpawnRandom();
