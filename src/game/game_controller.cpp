@@ -125,7 +125,10 @@ void CGameController::StartGame() {
     m_magazine.Init(kClipX, kClipY, m_scene.get(), kClipShots);
     m_shotImpacts.Init(m_scene.get());
     m_explosions.Init(m_scene.get());
-    // The target field comes here.
+    m_targetField.m_sound = m_sound;
+    m_targetField.m_settings = m_settings;
+    m_targetField.m_explosions = &m_explosions;
+    m_targetField.Init(m_scene.get());
 
     m_labelFont = std::make_unique<CFont>();
     m_labelFont->Load(pic::kGameFont.id, pic::kGameFont.width, pic::kGameFont.height, '0');
@@ -201,8 +204,28 @@ int CGameController::Process(InputEvent& event) {
     const bool shipDestroyed = false;
     m_pointsLabels.Update(event);
 
-    // The other objects: the target field's pass comes here.
-    const bool fieldHit = false;
+    const TargetReport other = m_targetField.Process(event, canShoot);
+    switch (other.type) {
+        case TargetReport::kPoints:
+            m_scoreCounter.AddPoints(other.value);
+            if (other.value == 1) ++m_asteroidsHit;
+            if (other.value < 0) {
+                m_penaltyPoints = static_cast<int16_t>(m_penaltyPoints - other.value);
+                ++m_otherHits;
+            }
+            if (other.value > 1) ++m_otherHits;
+            break;
+        case TargetReport::kTime:
+            m_clock.AddTime(other.value);
+            m_hurryPlayed = 0;  // the warning is due again once the time runs low again
+            ++m_asteroidsHit;
+            break;
+        case TargetReport::kBonus:
+            // The saucer fleet launches a formation of five pods here.
+            ++m_otherHits;
+            break;
+    }
+    const bool fieldHit = other.type != TargetReport::kNothing;
 
     if (m_magazine.ShotsLeft() == 0 && now - m_lastBlink > kBlinkMs) {
         m_lastBlink = now;
@@ -299,6 +322,7 @@ void CGameController::ReleaseGame() {
     m_clock.Release();
     m_explosions.Release();
     m_pointsLabels.Release();
+    m_targetField.Release();
     m_labelFont.reset();
     m_gameRunning = false;
 }
@@ -327,13 +351,15 @@ void CGameController::Suspend() {
     m_scoreCounter.Hide();
     m_magazine.Hide();
     m_scenery.Hide();
-    // Then the saucer fleet and the target field.
+    // The saucer fleet comes here.
+    m_targetField.Hide();
     m_savedViewX = m_scene->ViewX();
     m_savedViewY = m_scene->ViewY();
 }
 
 void CGameController::Resume() {
-    // The target field and the saucer fleet first.
+    m_targetField.Show();
+    // The saucer fleet comes here.
     m_scenery.Show();
     m_magazine.Show();
     m_scoreCounter.Show();

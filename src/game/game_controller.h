@@ -14,6 +14,7 @@
 #include "game/scenery.h"
 #include "game/score_counter.h"
 #include "game/shot_impacts.h"
+#include "game/target_field.h"
 #include "input/input_event.h"
 #include "screens/game_session.h"
 #include "screens/screen_number.h"
@@ -72,6 +73,7 @@ class CGameController : public CGameSession {
     CScoreCounter m_scoreCounter;
     CGameClock m_clock;
     CPointsLabels m_pointsLabels;
+    CTargetField m_targetField;
 
     int32_t m_savedViewX = 0, m_savedViewY = 0;
     std::unique_ptr<CFont> m_labelFont;
