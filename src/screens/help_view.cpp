@@ -9,6 +9,7 @@
 namespace {
 
 struct ButtonPlace {
+    std::unique_ptr<CButton>* button;
     uint16_t id;
     int32_t x, y;
     assets::Picture idle, pressed;
@@ -30,17 +31,14 @@ void CHelpView::Enter() {
     }
 
     const ButtonPlace places[] = {
-        {kOk, 204, 10, pic::kHelpOk, pic::kHelpOkPressed},
-        {kCredits, 204, 62, pic::kHelpCredits, pic::kHelpCreditsPressed},
-        {kNextPage, 155, 17, pic::kHelpNext, pic::kHelpNextPressed},
-        {kPreviousPage, 17, 17, pic::kHelpPrevious, pic::kHelpPreviousPressed},
-        {kAbout, 204, 188, pic::kHelpAbout, pic::kHelpAboutPressed},
+        {&m_okButton, kOk, 204, 10, pic::kHelpOk, pic::kHelpOkPressed},
+        {&m_creditsButton, kCredits, 204, 62, pic::kHelpCredits, pic::kHelpCreditsPressed},
+        {&m_nextButton, kNextPage, 155, 17, pic::kHelpNext, pic::kHelpNextPressed},
+        {&m_previousButton, kPreviousPage, 17, 17, pic::kHelpPrevious, pic::kHelpPreviousPressed},
+        {&m_aboutButton, kAbout, 204, 188, pic::kHelpAbout, pic::kHelpAboutPressed},
     };
-    std::unique_ptr<CButton>* buttons[] = {&m_okButton, &m_creditsButton, &m_nextButton,
-                                           &m_previousButton, &m_aboutButton};
-    for (int i = 0; i < 5; ++i) {
-        const ButtonPlace& p = places[i];
-        auto& button = *buttons[i];
+    for (const ButtonPlace& p : places) {
+        std::unique_ptr<CButton>& button = *p.button;
         button = std::make_unique<CButton>();
         button->Init({.id = p.id,
                       .x = p.x,
