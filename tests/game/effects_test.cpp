@@ -193,6 +193,22 @@ TEST_F(EffectsTest, ExplosionsFreedFromTheMiddleAreReleasedOnce) {
     EXPECT_EQ(animations.m_sprites.m_count, 0u);
 }
 
+TEST_F(EffectsTest, AnExplosionThatCannotBeMadeTakesNoSlot) {
+    CExplosions explosions;
+    explosions.Init(&scene);
+    explosions.m_podFrames = std::make_unique<CFrameSet>();  // no pictures
+    explosions.Add(10, 700, 3);
+    EXPECT_EQ(explosions.Count(), 0);
+    explosions.Add(10, 700, 0);
+    ASSERT_EQ(explosions.Count(), 1);
+    for (int i = 0; i < 8 && explosions.Count() > 0; ++i) {
+        Pass(90);
+        explosions.Update();
+    }
+    EXPECT_EQ(explosions.Count(), 0);
+    EXPECT_EQ(animations.m_sprites.m_count, 0u);
+}
+
 TEST_F(EffectsTest, NothingIsAddedBeforeInitOrAfterRelease) {
     CExplosions explosions;
     CShotImpacts impacts;

@@ -427,4 +427,25 @@ TEST_F(TargetFieldTest, HideShowReleaseAndTheStatdumpLines) {
     EXPECT_EQ(field.m_targetCount, 0);
 }
 
+TEST_F(TargetFieldTest, WhatCannotBeMadeLeavesNoGapInItsTable) {
+    // Frame sets without pictures: nothing can be made of them.
+    field.m_asteroidFrames = std::make_unique<CFrameSet>();
+    field.m_smokeFrames = std::make_unique<CFrameSet>();
+    field.SpawnShip();
+    field.SpawnAsteroid();
+    field.SpawnAlien();
+    ASSERT_EQ(field.m_targetCount, 2);
+    EXPECT_EQ(field.m_targets[1]->m_kind, CTargetField::kAlien);
+    EXPECT_EQ(field.m_targets[2], nullptr);
+
+    field.PlayHitEffect(10, 700, CTargetField::kAsteroid);
+    EXPECT_EQ(field.m_effectCount, 0);
+    field.PlayHitEffect(10, 700, CTargetField::kAlien);
+    ASSERT_EQ(field.m_effectCount, 1);
+    // The live animation is stepped to its end and leaves.
+    for (int pass = 0; pass < 100 && field.m_effectCount > 0; ++pass) Pass();
+    EXPECT_EQ(field.m_effectCount, 0);
+    EXPECT_EQ(field.m_effects[0], nullptr);
+}
+
 }  // namespace
