@@ -95,6 +95,7 @@ TEST_F(MainMenuTest, TapsAndKeysDuringTheSlideInDoNothing) {
 
 TEST_F(MainMenuTest, MenuMusicStartsOnlyWhenComingFromTheTitle) {
     Arrive(kScreenTitle, kScreenMainMenu);
+    EXPECT_EQ(sound->Take(), (std::vector<HeardSound::Call>{{wav::kMenuMusic.id, true, true}}));
     EXPECT_EQ(PlayingVoices(), 1);
     Settle();
     for (const EntryCase& c : {kEntryCases[1], kEntryCases[2], kEntryCases[3]}) {
@@ -107,6 +108,8 @@ TEST_F(MainMenuTest, MenuMusicStartsOnlyWhenComingFromTheTitle) {
         Pass();
         ASSERT_EQ(views.m_current, kScreenMainMenu);
         EXPECT_EQ(PlayingVoices(), 0) << "back from " << c.leadsTo;
+        for (const HeardSound::Call& call : sound->Take())
+            EXPECT_NE(call.wave, wav::kMenuMusic.id) << "back from " << c.leadsTo;
         Settle();
     }
 }
@@ -116,11 +119,13 @@ TEST_F(MainMenuTest, EachEntryClicksTakesTheShipAwayAndGoesToItsScreenRemembered
         Arrive(kScreenTitle, kScreenMainMenu);
         Settle();
         sound->StopAll();
+        sound->Take();
         Pass(kEventStylusDown, c.x, c.y);
         EXPECT_NE(menu->m_shipSprite, nullptr);
         EXPECT_EQ(Pass(kEventStylusUp, c.x, c.y), kConsumed);
         EXPECT_EQ(menu->m_shipSprite, nullptr) << c.entry;
-        EXPECT_EQ(PlayingVoices(), 1) << c.entry;  // the click
+        EXPECT_EQ(sound->Take(),
+                  (std::vector<HeardSound::Call>{{wav::kButtonClick.id, false, false}}));
         EXPECT_EQ(views.m_next, c.leadsTo);
         EXPECT_EQ(views.m_historyDepth, 2);  // the title's start and the menu
         EXPECT_EQ(views.m_history[1], kScreenMainMenu);

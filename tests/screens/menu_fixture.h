@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
+#include <utility>
 #include <vector>
 
 #include "graphics/animation_list.h"
@@ -27,6 +29,30 @@ class StandInView : public CView {
     int entered = 0;
 };
 
+// The real service, which also notes what it was asked to play (StopAll as wave 0).
+class HeardSound : public CSoundService {
+  public:
+    struct Call {
+        uint32_t wave;
+        bool music, loop;
+        bool operator==(const Call&) const = default;
+    };
+    void Play(uint32_t wave, bool music, bool loop) override {
+        calls.push_back({wave, music, loop});
+        CSoundService::Play(wave, music, loop);
+    }
+    void StopAll() override {
+        calls.push_back({0, false, false});
+        CSoundService::StopAll();
+    }
+    // What was asked since the last look.
+    std::vector<Call> Take() { return std::exchange(calls, {}); }
+    std::vector<Call> calls;
+};
+inline std::ostream& operator<<(std::ostream& os, const HeardSound::Call& c) {
+    return os << "{" << c.wave << (c.music ? " music" : "") << (c.loop ? " loop" : "") << "}";
+}
+
 class MenuScreensTest : public StoreTest {
   protected:
     static constexpr unsigned kStandIns[] = {kScreenGame, kScreenHelp, kScreenNameEntry,
@@ -44,7 +70,7 @@ class MenuScreensTest : public StoreTest {
 
     // Made on first use, so that a test can store settings for the start to find.
     void Start() {
-        sound = std::make_unique<CSoundService>();
+        sound = std::make_unique<HeardSound>();
         settings = std::make_unique<CSettings>(sound.get());
         scene = std::make_unique<CScene>(1, 3, 240, 320);
         const ScreenContext context{.scene = scene.get(),
@@ -116,7 +142,7 @@ class MenuScreensTest : public StoreTest {
 
     CViewManager views;
     CAnimationList animations;
-    std::unique_ptr<CSoundService> sound;
+    std::unique_ptr<HeardSound> sound;
     std::unique_ptr<CSettings> settings;
     std::unique_ptr<CScene> scene;
     std::unique_ptr<CMainMenuView> menu;

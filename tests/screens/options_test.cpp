@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/assets.h"
 #include "menu_fixture.h"
 #include "platform/registry.h"
 
@@ -173,19 +174,25 @@ TEST_F(OptionsTest, FirstTapOnTheMusicSliderOrABoxWorksAtOnce) {
 
 TEST_F(OptionsTest, MovingTheMusicRestartsTheMenuMusicAloneAtTheNewLevel) {
     Open();
-    sound->Play(540, false, false);
-    sound->Play(538, false, false);
+    sound->Play(wav::kButtonClick.id, false, false);
+    sound->Play(wav::kEffectsVolumeSample.id, false, false);
     ASSERT_EQ(PlayingVoices(), 2);
     Pass(kEventStylusDown, kMusicX, RowOf(64));
     EXPECT_EQ(PlayingVoices(), 2);  // a press on the knob moves nothing
+    sound->Take();
     Pass(kEventStylusHeld, kMusicX, RowOf(50));
+    EXPECT_EQ(sound->Take(),
+              (std::vector<HeardSound::Call>{{0, false, false}, {wav::kMenuMusic.id, true, true}}));
     EXPECT_EQ(PlayingVoices(), 1);
     EXPECT_EQ(sound->MusicVolume(), 50u);
     EXPECT_EQ(settings->m_musicVolume, 50u);
     Pass(kEventStylusUp, kMusicX, RowOf(50));
     EXPECT_EQ(PlayingVoices(), 1);
     // The sound slider plays a sample of its level, stopping nothing.
+    sound->Take();
     Pass(kEventStylusDown, kSoundX, RowOf(20));
+    EXPECT_EQ(sound->Take(),
+              (std::vector<HeardSound::Call>{{wav::kEffectsVolumeSample.id, false, false}}));
     EXPECT_EQ(PlayingVoices(), 2);
 }
 
@@ -214,11 +221,11 @@ TEST_F(OptionsTest, VolumesAboveSixtyFourAreKeptAsSetAndPlayedAtSixtyFour) {
     const std::vector<uint8_t> at70 = Mix();
     sound->StopAll();
     sound->SetMusicVolume(64);
-    sound->Play(535, true, true);
+    sound->Play(wav::kMenuMusic.id, true, true);
     EXPECT_EQ(Mix(), at70);
     sound->StopAll();
     sound->SetMusicVolume(58);
-    sound->Play(535, true, true);
+    sound->Play(wav::kMenuMusic.id, true, true);
     EXPECT_NE(Mix(), at70);
 }
 
