@@ -173,6 +173,12 @@ void BM_GameObjectsPassFullField(benchmark::State& state) {
         scene.SetView(0, kViewY);
         auto field = std::make_unique<FullField>(scene);
         field->Build();
+        state.counters["ships"] = field->fleet.Count();
+        state.counters["targets"] = field->field.TargetCount();
+        state.counters["explosions"] = field->explosions.Count() + field->moreExplosions.Count();
+        state.counters["impacts"] = field->impacts.Count();
+        state.counters["labels"] = field->labels.Count();
+        state.counters["sprites"] = scene.m_sprites.m_count;
 
         int pass = 0;
         const InputEvent timer;
