@@ -235,3 +235,20 @@ TEST_F(ControllerTest, TimeUpWhileTheStylusIsHeldRewritesTheResultsUntilNothingI
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControllerTest, AnAccuracyOverOneHundredIsStoredAndReadBackWhole) {
+    game->m_shipsHit = 2;
+    game->m_otherHits = 1;
+    game->m_shotsFired = 1;
+    game->m_clock.m_remaining = 1;
+    for (int i = 0; i < 200 && !settings->m_resultsPending; ++i) Pass(Event(kEventStylusHeld));
+    ASSERT_TRUE(settings->m_resultsPending);
+    EXPECT_EQ(settings->m_accuracy, 300u);
+    settings->Save();
+    CSettings again(sound.get());
+    EXPECT_EQ(again.m_accuracy, 300u);
+}
+
+}  // namespace
