@@ -29,8 +29,8 @@ const char kUsage[] =
     "  Escape or P             in a game: pause; on the pause panel: resume\n"
     "  F11 or Alt+Enter        fullscreen on / off\n"
     "  F12                     save a screenshot in $XDG_PICTURES_DIR (else ~/Pictures)\n"
-    "  gamepad                 D-pad as the arrows, A = Action, X Y B Back = buttons 1 2 3 4,\n"
-    "                          Start = pause / resume\n";
+    "  gamepad                 left stick moves a pointer, A = the stylus there; D-pad as\n"
+    "                          the arrows; X Y B Back = buttons 1 2 3 4; Start = pause / resume\n";
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/png_file.h"
 #include "test_support.h"
 
 using platform::Message;
@@ -124,7 +125,6 @@ TEST_F(SdlBackendTest, GamepadButtonsMapLikeTheKeys) {
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 256, 40},
         {SDL_CONTROLLER_BUTTON_DPAD_UP, 256, 37},
         {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 256, 39},
-        {SDL_CONTROLLER_BUTTON_A, 256, 13},
         {SDL_CONTROLLER_BUTTON_X, 786, 193},
         {SDL_CONTROLLER_BUTTON_Y, 786, 194},
         {SDL_CONTROLLER_BUTTON_B, 786, 195},
@@ -419,4 +419,102 @@ TEST(ViewMapping, OnlyChangedPixelsAreSentOn) {
     EXPECT_EQ(r.right, 310);
     EXPECT_EQ(r.bottom, 26);
     EXPECT_EQ(frame[25 * platform::kViewWidth + 307], 1);
+}
+
+namespace {
+
+void PadEvent(SdlBackend& backend, Uint32 type, Uint8 which, Sint16 value = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_CONTROLLERAXISMOTION) {
+        e.caxis.axis = which;
+        e.caxis.value = value;
+    } else {
+        e.cbutton.button = which;
+    }
+    backend.HandleEvent(e);
+}
+
+}  // namespace
+
+TEST_F(SdlBackendTest, PadPointerAimsAndAPressesTheStylusThere) {
+    const auto& pointer = backend.Pointer();
+    EXPECT_FALSE(backend.Presenter()->PointerShown());  // until the pad is used
+    EXPECT_EQ(pointer.X(), 160);
+    EXPECT_EQ(pointer.Y(), 120);
+    // A slight lean inside the dead zone: nothing moves.
+    PadEvent(backend, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 3000);
+    backend.AdvancePadPointer(500);
+    EXPECT_EQ(pointer.X(), 160);
+    // Full tilt crosses the whole view within half a second, corner to corner.
+    PadEvent(backend, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    PadEvent(backend, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    for (int i = 0; i < 50; ++i) backend.AdvancePadPointer(10);
+    EXPECT_EQ(pointer.X(), 0);
+    EXPECT_EQ(pointer.Y(), 0);
+    EXPECT_TRUE(backend.Presenter()->PointerShown());
+    PadEvent(backend, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    PadEvent(backend, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    for (int i = 0; i < 50; ++i) backend.AdvancePadPointer(10);
+    EXPECT_EQ(pointer.X(), 319);
+    // Half tilt is much slower than half the speed: fine aim.
+    PadEvent(backend, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, -16384);
+    backend.AdvancePadPointer(100);
+    EXPECT_GT(pointer.X(), 319 - 64 / 2);
+    EXPECT_LT(pointer.X(), 319 - 5);
+    PadEvent(backend, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    Drain();
+
+    // A: the stylus down where the pointer is, moving with it while held, up on release.
+    const int x = pointer.X();
+    PadEvent(backend, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+    PadEvent(backend, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    backend.AdvancePadPointer(50);
+    const int y = pointer.Y();
+    PadEvent(backend, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    // The mouse cannot lift or drag a stylus the pad holds.
+    Mouse(SDL_MOUSEMOTION, 10, 10);
+    Mouse(SDL_MOUSEBUTTONUP, 10, 10);
+    PadEvent(backend, SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+    const auto got = Drain();
+    EXPECT_GT(y, 0);
+    EXPECT_TRUE(Same(got, {{513, 0, platform::DisplayPointOf({x, 0})},
+                           {512, 0, platform::DisplayPointOf({x, y})},
+                           {514, 0, platform::DisplayPointOf({x, y})}}))
+        << Show(got);
+    // The mouse moving hid the pointer.
+    EXPECT_FALSE(backend.Presenter()->PointerShown());
+}
+
+TEST_F(SdlBackendTest, PadPointerIsDrawnOverTheViewNeverIntoIt) {
+    std::vector<uint16_t> pixels(platform::kDisplayWidth * platform::kDisplayHeight, 0x001F);
+    const platform::Rect all{0, 0, platform::kDisplayWidth, platform::kDisplayHeight};
+    backend.Present(pixels.data(), platform::kDisplayWidth * 2, &all, 1);
+    const int cx = 160 * 3 + 1, cy = 120 * 3 + 1;  // the pointer's middle, scaled
+    EXPECT_EQ(WindowPixel(backend, cx, cy), 0x0000FFu);
+    PadEvent(backend, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+    PadEvent(backend, SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(WindowPixel(backend, cx, cy), 0xFFFFFFu);
+    // The game presenting under it keeps it on top.
+    backend.Present(pixels.data(), platform::kDisplayWidth * 2, &all, 1);
+    EXPECT_EQ(WindowPixel(backend, cx, cy), 0xFFFFFFu);
+    // A screenshot is the game's view alone.
+    const std::filesystem::path dir = TestTempRoot() / "pointer-shot";
+    setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
+    testing::internal::CaptureStderr();
+    Key(SDLK_F12, true);
+    testing::internal::GetCapturedStderr();
+    unsetenv("XDG_PICTURES_DIR");
+    int shots = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        platform::RgbImage image;
+        std::string error;
+        ASSERT_TRUE(platform::ReadPng(entry.path(), image, error)) << error;
+        const uint8_t* p = &image.rgb[(120 * 320 + 160) * 3];
+        EXPECT_EQ(p[0] << 16 | p[1] << 8 | p[2], 0x0000FF);
+        ++shots;
+    }
+    EXPECT_EQ(shots, 1);
+    Mouse(SDL_MOUSEMOTION, 5, 5);
+    EXPECT_EQ(WindowPixel(backend, cx, cy), 0x0000FFu);
 }

@@ -69,8 +69,6 @@ uint32_t DeviceKeyOf(SDL_GameControllerButton button) {
             return kKeyLeft;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
             return kKeyRight;
-        case SDL_CONTROLLER_BUTTON_A:
-            return kKeyAction;
         case SDL_CONTROLLER_BUTTON_X:
             return kKeyApp1;
         case SDL_CONTROLLER_BUTTON_Y:
@@ -272,6 +270,13 @@ bool SdlBackend::GetMessage(Message& msg) {
         }
         // Wake up now and then even when paused, to answer a second copy's raise request.
         int wait = 100;
+        if (m_pointer.Tilted()) {
+            const uint32_t now = SDL_GetTicks();
+            AdvancePadPointer(now - m_pointerTick);
+            m_pointerTick = now;
+            if (!m_queue.empty()) continue;
+            wait = 10;  // keep it gliding
+        }
         if (m_timerRunning && Active()) {
             const uint32_t now = SDL_GetTicks();
             const int32_t left = static_cast<int32_t>(m_timerDue - now);
@@ -370,7 +375,9 @@ void SdlBackend::ReleaseEverything() {
             count = 0;
             KeyUp(key);
         }
-    if (m_stylusDown) {
+    if (m_padStylus) {
+        PadStylus(kMsgStylusUp);
+    } else if (m_stylusDown) {
         m_stylusDown = false;
         m_finger = -1;
         int x = 0, y = 0;
@@ -447,6 +454,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger event counts instead
+            ShowPointer(false);
             if (e.button.button == SDL_BUTTON_LEFT && !m_stylusDown) {
                 m_stylusDown = true;
                 Stylus(kMsgStylusDown, e.button.x, e.button.y);
@@ -456,7 +464,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            if (e.button.button == SDL_BUTTON_LEFT && m_stylusDown && m_finger < 0) {
+            if (e.button.button == SDL_BUTTON_LEFT && m_stylusDown && m_finger < 0 &&
+                !m_padStylus) {
                 m_stylusDown = false;
                 Stylus(kMsgStylusUp, e.button.x, e.button.y);
             } else if (e.button.button == SDL_BUTTON_RIGHT) {
@@ -465,7 +474,9 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            if (m_stylusDown && m_finger < 0) Stylus(kMsgStylusMove, e.motion.x, e.motion.y);
+            ShowPointer(false);
+            if (m_stylusDown && m_finger < 0 && !m_padStylus)
+                Stylus(kMsgStylusMove, e.motion.x, e.motion.y);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -502,8 +513,32 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
                 m_pads.erase(it);
             }
             break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                const bool wasTilted = m_pointer.Tilted();
+                m_stickX = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? e.caxis.value : m_stickX;
+                m_stickY = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ? e.caxis.value : m_stickY;
+                m_pointer.SetStick(m_stickX / 32767.0, m_stickY / 32767.0);
+                if (m_pointer.Tilted()) {
+                    if (!wasTilted) m_pointerTick = SDL_GetTicks();  // moves from now on
+                    ShowPointer(true);
+                }
+            }
+            break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+            // A is the stylus at the pointer: down on press, up on release.
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) ShowPointer(true);
+                if (e.type == SDL_CONTROLLERBUTTONDOWN && !m_stylusDown) {
+                    m_stylusDown = m_padStylus = true;
+                    PadStylus(kMsgStylusDown);
+                } else if (e.type == SDL_CONTROLLERBUTTONUP && m_padStylus) {
+                    PadStylus(kMsgStylusUp);
+                }
+                break;
+            }
             if (const uint32_t device =
                     DeviceKeyOf(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
                 if (e.type == SDL_CONTROLLERBUTTONDOWN)
@@ -513,6 +548,21 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
             }
             break;
     }
+}
+
+void SdlBackend::PadStylus(uint32_t message) {
+    if (message == kMsgStylusUp) m_stylusDown = m_padStylus = false;
+    m_queue.push_back({message, 0, DisplayPointOf({m_pointer.X(), m_pointer.Y()})});
+}
+
+void SdlBackend::ShowPointer(bool shown) {
+    if (m_presenter) m_presenter->SetPointer(shown, m_pointer.X(), m_pointer.Y());
+}
+
+void SdlBackend::AdvancePadPointer(uint32_t elapsedMs) {
+    if (!m_pointer.Advance(elapsedMs)) return;
+    ShowPointer(true);
+    if (m_padStylus) PadStylus(kMsgStylusMove);
 }
 
 void SdlBackend::Present(const uint16_t* pixels, int strideBytes, const Rect* rects, int count) {

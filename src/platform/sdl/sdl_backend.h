@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pad_pointer.h"
 #include "platform/platform.h"
 #include "platform/sdl/window_presenter.h"
 #include "platform/sdl/x11_connection.h"
@@ -71,6 +72,10 @@ class SdlBackend : public Backend {
     void HandleEvent(const SDL_Event& event);
     // The next message already translated, without waiting; false when there is none.
     bool TakeQueued(Message& msg);
+    // Moves the pad's pointer as its stick has leant for elapsedMs (the message loop calls it
+    // as time passes).
+    void AdvancePadPointer(uint32_t elapsedMs);
+    const PadPointer& Pointer() const { return m_pointer; }
 
   private:
     static void AudioThunk(void* self, uint8_t* stream, int len);
@@ -91,6 +96,8 @@ class SdlBackend : public Backend {
     void KeyUp(uint32_t deviceKey);
     void ReleaseEverything();
     void Stylus(uint32_t message, double windowX, double windowY);
+    void PadStylus(uint32_t message);
+    void ShowPointer(bool shown);
 
     Options m_options;
     bool m_sdlStarted = false;
@@ -114,7 +121,11 @@ class SdlBackend : public Backend {
     bool m_minimised = false;
     std::map<uint32_t, int> m_holders;  // device key -> how many sources hold it
     bool m_stylusDown = false;
-    int64_t m_finger = -1;  // the touch that drives the stylus, or -1
+    int64_t m_finger = -1;     // the touch that drives the stylus, or -1
+    bool m_padStylus = false;  // the pad's A holds the stylus down
+    PadPointer m_pointer;
+    uint32_t m_pointerTick = 0;      // when the pointer last moved
+    int m_stickX = 0, m_stickY = 0;  // the left stick, as SDL reports it
 
     std::map<int32_t, _SDL_GameController*> m_pads;  // by joystick instance id
 
