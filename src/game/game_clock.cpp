@@ -32,6 +32,8 @@ void CGameClock::ShowTime() {
 }
 
 void CGameClock::Init(int32_t offsetX, int32_t offsetY, uint32_t seconds, CScene* scene) {
+    // A game that was never released gives its sprites back first.
+    if (m_scene) Release();
     m_remaining = seconds;
     m_running = 0;
     m_offsetX = offsetX;

@@ -16,6 +16,8 @@ CMagazine::~CMagazine() {
 }
 
 void CMagazine::Init(int32_t offsetX, int32_t offsetY, CScene* scene, uint8_t capacity) {
+    // A game that was never released gives its sprites back first.
+    if (m_scene) Release();
     m_scene = scene;
     m_shotsLeft = m_capacity = capacity;
     m_offsetX = offsetX;

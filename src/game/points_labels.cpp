@@ -17,6 +17,8 @@ CPointsLabels::~CPointsLabels() {
 }
 
 void CPointsLabels::Init(CScene* scene, CFont* font) {
+    // A game that was never released gives its sprites back first.
+    if (m_scene) Release();
     for (auto& label : m_labels) label.reset();
     m_count = 0;
     m_scene = scene;

@@ -53,6 +53,8 @@ uint8_t CSaucerFleet::LayerOf(uint8_t kind) {
 }
 
 void CSaucerFleet::Init(CScene* scene) {
+    // A game that was never released gives its sprites back first.
+    if (m_scene) Release();
     for (auto& ship : m_targets) ship.reset();
     m_targetCount = 0;
     auto frames = [](const assets::Picture& first, const assets::Picture& last) {

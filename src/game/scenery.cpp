@@ -43,6 +43,8 @@ CSprite* CScenery::Sprite(int i) const {
 }
 
 void CScenery::Init(CScene* scene) {
+    // A game that was never released gives its sprites back first.
+    if (m_scene) Release();
     m_scene = scene;
     for (int i = 0; i < kItems; ++i) {
         const Item& item = kLayout[i];

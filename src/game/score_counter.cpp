@@ -25,6 +25,8 @@ std::u16string CScoreCounter::NumberText(int32_t value) {
 }
 
 void CScoreCounter::Init(int16_t offsetX, int16_t offsetY, CScene* scene) {
+    // A game that was never released gives its sprites back first.
+    if (m_label) Release();
     m_offsetX = offsetX;
     m_offsetY = offsetY;
     m_scene = scene;
