@@ -1,15 +1,20 @@
 #include "app/desktop_keys.h"
 
+#include "assets/assets.h"
+#include "game/game_clock.h"
+#include "screens/pause_view.h"
 #include "screens/screen_number.h"
 
 using namespace platform;
 
 namespace {
 
-// The pause button's corner: a tap there pauses a running game.
-constexpr int16_t kPauseX = 220, kPauseY = 300;
+// The middle of the pause button in a game's corner.
+constexpr int16_t kPauseX = CGameClock::kPauseX + pic::kPauseButton.width / 2;
+constexpr int16_t kPauseY = CGameClock::kPauseY + pic::kPauseButton.height / 2;
 // The middle of the pause panel's Resume button.
-constexpr int16_t kResumeX = 217, kResumeY = 264;
+constexpr int16_t kResumeX = CPauseView::kResumeLeft + pic::kPauseResume.width / 2;
+constexpr int16_t kResumeY = CPauseView::kButtonTop + pic::kPauseResume.height / 2;
 
 constexpr DesktopKeyBinding kBindings[] = {
     // Enter and Space are the device's Action key everywhere else.

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int32_t kButtonY = 210;
+constexpr int32_t kButtonY = CPauseView::kButtonTop;
 constexpr int32_t kPressedTop = 206;
 constexpr int32_t kPressedBottom = 314;
 constexpr int32_t kButtonWidth = pic::kPauseResume.width;
@@ -32,7 +32,8 @@ constexpr ButtonSpec kButtons[CPauseView::kSlotCount] = {
     {1, 172, pic::kPauseExit.id, pic::kPauseExitPressed.id, CPauseView::kExit},
     {3, 112, pic::kPauseScore.id, pic::kPauseScorePressed.id, CPauseView::kScore},
     {2, 142, pic::kPauseHelp.id, pic::kPauseHelpPressed.id, CPauseView::kHelp},
-    {0, 202, pic::kPauseResume.id, pic::kPauseResumePressed.id, CPauseView::kResume},
+    {0, CPauseView::kResumeLeft, pic::kPauseResume.id, pic::kPauseResumePressed.id,
+     CPauseView::kResume},
 };
 
 // The buttons touch (their bounds are inclusive), so which one a boundary point belongs to

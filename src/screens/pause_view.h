@@ -34,6 +34,9 @@ class CPauseView : public CView {
     static constexpr int32_t kSlideStep = 10;
     static constexpr int32_t kPanelLeft = 70;  // where the slide ends
     static constexpr int32_t kPanelTop = 200;
+    // Where the buttons stand; the desktop's key table taps Resume through these.
+    static constexpr int32_t kButtonTop = 210;
+    static constexpr int32_t kResumeLeft = 202;
 
     CPauseView(CSettings* settings, CSoundService* sound, CGameSession* game);
 

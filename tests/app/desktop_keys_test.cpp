@@ -61,12 +61,12 @@ TEST(DesktopKeys, BoundKeysTapWhereTheirScreenWantsATap) {
           {kGame, false, actionUp, true, actionUp},
           {kMenu, false, actionDown, true, actionDown}});
     Play("Escape and P in a game tap the pause corner; on the panel they tap Resume",
-         {{kGame, false, escDown, true, Stylus(kMsgStylusDown, 220, 300)},
-          {kPause, true, escUp, true, Stylus(kMsgStylusUp, 220, 300)},
+         {{kGame, false, escDown, true, Stylus(kMsgStylusDown, 226, 306)},
+          {kPause, true, escUp, true, Stylus(kMsgStylusUp, 226, 306)},
           {kPause, false, escDown, true, Stylus(kMsgStylusDown, 217, 264)},
           {kPause, true, escUp, true, Stylus(kMsgStylusUp, 217, 264)},
-          {kGame, false, pDown, true, Stylus(kMsgStylusDown, 220, 300)},
-          {kPause, true, pUp, true, Stylus(kMsgStylusUp, 220, 300)}});
+          {kGame, false, pDown, true, Stylus(kMsgStylusDown, 226, 306)},
+          {kPause, true, pUp, true, Stylus(kMsgStylusUp, 226, 306)}});
     Play("A desktop key with nothing bound on the screen runs no pass",
          {{kMenu, false, escDown, false, {}},
           {kMenu, false, escUp, false, {}},
@@ -74,12 +74,12 @@ TEST(DesktopKeys, BoundKeysTapWhereTheirScreenWantsATap) {
     Play("No second stylus: not while the mouse holds it, nor while another key does",
          {{kGame, true, escDown, false, {}},
           {kTitle, true, actionDown, true, actionDown},
-          {kGame, false, escDown, true, Stylus(kMsgStylusDown, 220, 300)},
+          {kGame, false, escDown, true, Stylus(kMsgStylusDown, 226, 306)},
           {kGame, true, pDown, false, {}},
           {kGame, true, pUp, false, {}},
-          {kGame, true, escUp, true, Stylus(kMsgStylusUp, 220, 300)}});
+          {kGame, true, escUp, true, Stylus(kMsgStylusUp, 226, 306)}});
     Play("The mouse takes the stylus over from a key, whose release then lifts nothing",
-         {{kGame, false, escDown, true, Stylus(kMsgStylusDown, 220, 300)},
+         {{kGame, false, escDown, true, Stylus(kMsgStylusDown, 226, 306)},
           {kGame, true, Stylus(kMsgStylusMove, 10, 20), true, Stylus(kMsgStylusMove, 10, 20)},
           {kGame, true, Stylus(kMsgStylusUp, 10, 20), true, Stylus(kMsgStylusUp, 10, 20)},
           {kGame, false, escUp, false, {}}});
@@ -106,6 +106,46 @@ TEST(DesktopKeys, EnterOnTheTitleLeadsOnAsATapDoes) {
         app.Run();
         EXPECT_EQ(before, kScreenTitle);
         EXPECT_EQ(after, kScreenMainMenu);
+    }
+    SetBackend(nullptr);
+}
+
+TEST(DesktopKeys, EscapePausesAGameAndResumesIt) {
+    HeadlessBackend backend(100000);
+    backend.messageBoxesToStderr = false;
+    SetBackend(&backend);
+    {
+        CApplication app;
+        ASSERT_TRUE(app.Init());
+        uint64_t t = 100000 + 1500;
+        auto tap = [&](int x, int y) {
+            backend.PostAt(t, HeadlessBackend::StylusMessage(kMsgStylusDown, x, y));
+            backend.PostAt(t, HeadlessBackend::StylusMessage(kMsgStylusUp, x, y));
+        };
+        auto escape = [&] {
+            backend.PostAt(t, Key(kMsgDesktopKeyDown, kDesktopEscape));
+            backend.PostAt(t + 30, Key(kMsgDesktopKeyUp, kDesktopEscape));
+        };
+        std::vector<int> screens;
+        auto look = [&] {
+            backend.CallAt(t, [&] { screens.push_back(app.m_viewManager->m_current); });
+        };
+        tap(23, 190);  // SKIP
+        t += 1000;
+        tap(160, 120);  // the title
+        t += 1000;
+        tap(40, 23);  // NEW GAME
+        t += 1000;
+        look();
+        escape();
+        t += 1000;  // the panel has slid in
+        look();
+        escape();
+        t += 500;
+        look();
+        backend.QuitAt(t);
+        app.Run();
+        EXPECT_EQ(screens, (std::vector<int>{kScreenGame, kScreenPause, kScreenGame}));
     }
     SetBackend(nullptr);
 }
