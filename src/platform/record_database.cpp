@@ -116,6 +116,36 @@ int InsertProps(int64_t recordId, std::span<const DbPropVal> props) {
     return SQLITE_OK;
 }
 
+// Whether the record already holds exactly these properties, so a write would change nothing.
+bool HoldsAlready(int64_t recordId, std::span<const DbPropVal> props) {
+    store::Statement read(
+        "SELECT position, identifier, value FROM properties WHERE record_id = ?1 ORDER BY "
+        "position");
+    if (!read.Ok()) return false;
+    read.Bind(1, recordId);
+    size_t i = 0;
+    for (; read.Step() == SQLITE_ROW; ++i) {
+        if (i >= props.size() || read.Int(0) != static_cast<int64_t>(i) || !read.IsInteger(1) ||
+            read.Int(1) != int64_t{props[i].propId})
+            return false;
+        const DbPropVal& prop = props[i];
+        switch (DbTypeOf(prop.propId)) {
+            case kDbBool:
+                if (!read.IsInteger(2) || read.Int(2) != int64_t{prop.val.boolVal != 0})
+                    return false;
+                break;
+            case kDbInt32:
+                if (!read.IsInteger(2) || read.Int(2) != int64_t{prop.val.iVal}) return false;
+                break;
+            default:
+                if (!read.IsText(2) || read.Text(2) != std::u16string_view(prop.val.lpwstr))
+                    return false;
+                break;
+        }
+    }
+    return i == props.size();
+}
+
 }  // namespace
 
 uint32_t DbCreate(const DbVolumeId& volume, std::u16string_view name, uint32_t typeId) {
@@ -124,6 +154,13 @@ uint32_t DbCreate(const DbVolumeId& volume, std::u16string_view name, uint32_t t
     if (!ValidName(name)) return Fail<uint32_t>(kErrorInvalidParameter);
     if (!store::Connection()) return Fail<uint32_t>(kErrorAccessDenied);
 
+    // Asked before the write begins, so a store that cannot be written still answers it.
+    {
+        store::Statement exists("SELECT 1 FROM record_databases WHERE name = ?1");
+        if (!exists.Ok()) return FailSqlite(exists.PrepareResult());
+        exists.Bind(1, name);
+        if (exists.Step() == SQLITE_ROW) return Fail<uint32_t>(kErrorAlreadyExists);
+    }
     store::Transaction transaction;
     if (transaction.BeginResult() != SQLITE_OK) return FailSqlite(transaction.BeginResult());
     {
@@ -260,6 +297,16 @@ uint32_t DbWriteRecord(DbHandle db, std::span<const DbPropVal> props) {
         !std::all_of(props.begin(), props.end(), ValidProp))
         return Fail<uint32_t>(kErrorInvalidParameter);
 
+    // Rewriting a record with what it holds touches nothing, so it cannot fail (a full disk, a
+    // read-only file) and the player is not told of a failure that lost nothing.
+    if (open->current != 0 && HoldsAlready(open->current, props)) {
+        store::Statement find("SELECT 1 FROM records WHERE id = ?1 AND database_id = ?2");
+        if (find.Ok()) {
+            find.Bind(1, open->current);
+            find.Bind(2, open->databaseId);
+            if (find.Step() == SQLITE_ROW) return Oid(open->current);
+        }
+    }
     store::Transaction transaction;
     if (transaction.BeginResult() != SQLITE_OK) return FailSqlite(transaction.BeginResult());
     int64_t recordId = 0;

@@ -56,6 +56,17 @@ uint32_t Write(RegKey key, std::u16string_view name, std::u16string_view type,
     int64_t id;
     if (!Lookup(key, id)) return kErrorInvalidHandle;
     if (name.size() > kMaxNameLength) return kErrorInvalidParameter;
+    // The value as it stands needs no write, which could fail (a full disk, a read-only file).
+    store::Statement same(
+        "SELECT 1 FROM registry_values WHERE key_id = ?1 AND name = ?2 AND type = ?3 AND "
+        "value IS ?4");
+    if (same.Ok()) {
+        same.Bind(1, id);
+        same.Bind(2, name);
+        same.Bind(3, type);
+        bindValue(same);
+        if (same.Step() == SQLITE_ROW) return kErrorNone;
+    }
     store::Transaction transaction;
     if (transaction.BeginResult() != SQLITE_OK)
         return store::ErrorFromSqlite(transaction.BeginResult());

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 #include <system_error>
 
 #include "platform/data_directory.h"
@@ -66,6 +69,14 @@ CREATE VIEW IF NOT EXISTS record_properties AS
     ORDER BY d.name, n.record, p.position;
 )sql";
 
+// Rows an outside tool left without their parent (deleted with foreign keys off): their ids would
+// be handed out again and every write to them would fail on the old rows' keys.
+constexpr const char* kRepair = R"sql(
+DELETE FROM registry_values WHERE key_id NOT IN (SELECT id FROM registry_keys);
+DELETE FROM records WHERE database_id NOT IN (SELECT id FROM record_databases);
+DELETE FROM properties WHERE record_id NOT IN (SELECT id FROM records);
+)sql";
+
 // Statements the layers run; preparing them at open tells a file of another shape from ours.
 constexpr const char* kShapeProbes[] = {
     "SELECT id, path FROM registry_keys LIMIT 0",
@@ -82,6 +93,8 @@ enum class OpenResult { Ok, Damaged, Unusable };
 struct State {
     sqlite3* db = nullptr;
     bool unusable = false;  // already told the player; stays closed until CloseStore
+    // Open for reading only (a read-only file, a full disk): what every write answers.
+    int readOnlyCode = SQLITE_OK;
     uint64_t generation = 0;
 };
 
@@ -126,18 +139,31 @@ bool MakeDirectories(const std::filesystem::path& dir, std::string& why) {
     return true;
 }
 
-OpenResult OpenFile(const std::filesystem::path& file, sqlite3*& out, std::string& why) {
-    // Created private before SQLite sees it; its logs then take the same mode.
+bool IsDiskFull(sqlite3* db, int rc) {
+    return (rc & 0xFF) == SQLITE_FULL || (db && sqlite3_system_errno(db) == ENOSPC);
+}
+
+OpenResult OpenFile(const std::filesystem::path& file, sqlite3*& out, std::string& why,
+                    bool& diskFull) {
+    diskFull = false;
+    // Created private before SQLite sees it; its logs then take the same mode. Never through a
+    // link: the checks before have made sure a link here leads to a file.
     if (int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) close(fd);
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](OpenResult result) {
-        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        diskFull = IsDiskFull(db, rc);
+        // The connection's own message, unless a later statement (a rollback) cleared it.
+        why = diskFull                                 ? "the disk is full"
+              : db && sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db)
+              : rc != SQLITE_OK && rc != SQLITE_ROW    ? sqlite3_errstr(rc)
+                                                       : "not a database of this game";
         sqlite3_close_v2(db);
         return result;
     };
     auto classify = [&](int code) {
+        rc = code;
         return fail(IsDamage(code) ? OpenResult::Damaged : OpenResult::Unusable);
     };
     if (rc != SQLITE_OK) return classify(rc);
@@ -176,11 +202,12 @@ OpenResult OpenFile(const std::filesystem::path& file, sqlite3*& out, std::strin
         return classify(rc);
 
     // Always a real write, so a folder we can read but not write is found now, not at exit.
-    std::string schema = std::string("BEGIN IMMEDIATE;") + kSchema +
+    std::string schema = std::string("BEGIN IMMEDIATE;") + kSchema + kRepair +
                          "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
     rc = Exec(db, schema.c_str());
     if (rc != SQLITE_OK) {
-        Exec(db, "ROLLBACK");
+        // A failed COMMIT may already have rolled back; only an open transaction is ended.
+        if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
         // A full disk still lets the old values be read; the writes then report it. A plain
         // error means tables of the same names but another shape.
         if (rc == SQLITE_ERROR) return fail(OpenResult::Damaged);
@@ -219,11 +246,105 @@ bool SetAside(const std::filesystem::path& file, std::filesystem::path& aside) {
     if (ec) return false;
     for (const char* log : {"-wal", "-journal"}) {
         std::filesystem::path from = file.string() + log;
-        if (std::filesystem::exists(from, ec))
-            std::filesystem::rename(from, aside.string() + log, ec);
+        if (!std::filesystem::exists(from, ec)) continue;
+        std::filesystem::rename(from, aside.string() + log, ec);
+        if (ec) {
+            // A log left in place would be replayed into the new file: put everything back.
+            std::error_code ignored;
+            if (std::string_view(log) == "-journal")
+                std::filesystem::rename(aside.string() + "-wal", file.string() + "-wal", ignored);
+            std::filesystem::rename(aside, file, ignored);
+            return false;
+        }
     }
     std::filesystem::remove(file.string() + "-shm", ec);
     return true;
+}
+
+// What must hold before SQLite opens anything: the database, if there, is a file (a link to one
+// is fine, a dangling link would have its target created); its logs, if there, are files (a
+// FIFO would block the open for ever). readOnly: the file is there but cannot be written.
+bool CheckFiles(const std::filesystem::path& file, bool& readOnly, std::string& why) {
+    readOnly = false;
+    const std::string name = file.filename().string();
+    struct stat st {};
+    if (lstat(file.c_str(), &st) == 0) {
+        struct stat target {};
+        if (S_ISLNK(st.st_mode) && stat(file.c_str(), &target) != 0) {
+            why = name + " is a link to a missing file";
+            return false;
+        }
+        if (stat(file.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+            why = name + " is not a regular file";
+            return false;
+        }
+        readOnly = access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+    }
+    for (const char* log : {"-wal", "-journal", "-shm"}) {
+        const std::string path = file.string() + log;
+        struct stat target {};
+        if (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+            why = name + log + " is not a regular file";
+            return false;
+        }
+    }
+    // A wal index this user cannot write (left by a run on a read-only file) is only a cache of
+    // the log; without removing it every later open fails.
+    const std::string shm = file.string() + "-shm";
+    if (!readOnly && access(shm.c_str(), F_OK) == 0 && access(shm.c_str(), W_OK) != 0)
+        unlink(shm.c_str());
+    return true;
+}
+
+// The saved state, read without locks, logs or an index beside it, so nothing is written. Only
+// when there is no log with commits the main file does not hold yet.
+bool OpenForReading(const std::filesystem::path& file, sqlite3*& out) {
+    struct stat st {};
+    if (stat((file.string() + "-wal").c_str(), &st) == 0 && st.st_size > 0) return false;
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || std::strchr("/-_.~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    bool sound = true;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK ||
+        sqlite3_step(stmt) != SQLITE_ROW ||
+        std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok") != 0)
+        sound = false;
+    sqlite3_finalize(stmt);
+    for (const char* probe : kShapeProbes) {
+        if (!sound) break;
+        sound = sqlite3_prepare_v2(db, probe, -1, &stmt, nullptr) == SQLITE_OK;
+        sqlite3_finalize(stmt);
+    }
+    if (!sound) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    out = db;
+    return true;
+}
+
+void RemoveWithLogs(const std::filesystem::path& file) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-journal", "-shm"})
+        std::filesystem::remove(file.string() + suffix, ec);
 }
 
 void Unusable(const std::filesystem::path& dir, const std::string& why) {
@@ -246,15 +367,25 @@ sqlite3* Connection() {
         return nullptr;
     }
     std::filesystem::path file = dir / kFileName;
+    bool readOnly = false;
+    if (!CheckFiles(file, readOnly, why)) {
+        Unusable(dir, why);
+        return nullptr;
+    }
+    const bool existed = std::filesystem::exists(file);
+    bool hadLog[2] = {std::filesystem::exists(file.string() + "-wal"),
+                      std::filesystem::exists(file.string() + "-shm")};
     sqlite3* db = nullptr;
-    OpenResult result = OpenFile(file, db, why);
+    bool diskFull = false;
+    OpenResult result = OpenResult::Unusable;
+    if (!readOnly) result = OpenFile(file, db, why, diskFull);
     if (result == OpenResult::Damaged) {
         std::filesystem::path aside;
         if (!SetAside(file, aside)) {
             Unusable(dir, "the damaged " + file.filename().string() + " cannot be moved aside");
             return nullptr;
         }
-        result = OpenFile(file, db, why);
+        result = OpenFile(file, db, why, diskFull);
         if (result == OpenResult::Ok)
             MessageBox(
                 "The saved settings and high scores could not be read. The file was kept "
@@ -262,7 +393,27 @@ sqlite3* Connection() {
                     aside.string() + "\nand the game starts with the default settings.",
                 kCaption);
     }
+    if (result != OpenResult::Ok && existed && (readOnly || diskFull)) {
+        // What was saved can still be read, though nothing can be saved now.
+        if (readOnly) why = file.filename().string() + " is read-only";
+        // The failed open may have begun an empty log and its index: not left behind.
+        std::error_code ec;
+        if (!hadLog[0] && std::filesystem::file_size(file.string() + "-wal", ec) == 0 && !ec)
+            std::filesystem::remove(file.string() + "-wal", ec);
+        if (!hadLog[1]) std::filesystem::remove(file.string() + "-shm", ec);
+        if (OpenForReading(file, db)) {
+            state.db = db;
+            state.readOnlyCode = diskFull ? SQLITE_FULL : SQLITE_READONLY;
+            ++state.generation;
+            MessageBox("Settings and high scores cannot be saved in\n" + dir.string() + "\n(" +
+                           why + ").\nThe game starts with the saved settings and saves nothing.",
+                       kCaption);
+            return db;
+        }
+    }
     if (result != OpenResult::Ok) {
+        // A file this run made and could not use is not left behind to grow at every start.
+        if (!existed) RemoveWithLogs(file);
         Unusable(dir, why);
         return nullptr;
     }
@@ -367,6 +518,10 @@ std::u16string Statement::Text(int column) const {
 
 Transaction::Transaction() : m_beginRc(SQLITE_CANTOPEN), m_open(false) {
     if (sqlite3* db = Connection()) {
+        if (GetState().readOnlyCode != SQLITE_OK) {
+            m_beginRc = GetState().readOnlyCode;
+            return;
+        }
         m_beginRc = Exec(db, "BEGIN IMMEDIATE");
         m_open = m_beginRc == SQLITE_OK;
     }
@@ -391,6 +546,7 @@ void CloseStore() {
     if (state.db) sqlite3_close_v2(state.db);
     state.db = nullptr;
     state.unusable = false;
+    state.readOnlyCode = SQLITE_OK;
 }
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 #include "platform/record_database.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/sqlite_store.h"
 #include "store_fixture.h"
 
 using namespace platform;
@@ -213,6 +215,46 @@ TEST_F(RecordDatabaseTest, HandlesRunOutAndGoStaleWithTheConnection) {
     uint32_t index;
     EXPECT_EQ(DbSeekRecord(db, DbSeek::Beginning, index), 0u);
     EXPECT_EQ(DbLastError(), kErrorInvalidHandle);
+}
+
+// Records deleted by an outside tool with foreign keys off leave their properties behind; the
+// ids are handed out again, and every write to them failed on the old rows' keys.
+TEST_F(RecordDatabaseTest, PropertiesLeftWithoutTheirRecordAreClearedAtOpen) {
+    DbHandle db = CreateAndOpen();
+    const DbPropVal props[] = {Int(0, 1), Str(1, u"A")};
+    for (int i = 0; i < 3; ++i) ASSERT_NE(DbWriteRecord(db, props), 0u);
+    DbClose(db);
+    Restart();
+    Exec("PRAGMA foreign_keys = OFF; DELETE FROM records");
+    db = DbOpen(u"TEST");
+    ASSERT_NE(db, kNoDb);
+    const DbPropVal fresh[] = {Int(0, 7), Str(1, u"NEW")};
+    EXPECT_NE(DbWriteRecord(db, fresh), 0u) << DbLastError();
+    DbClose(db);
+    EXPECT_EQ(ReadFirst().Props()[0].val.iVal, 7);
+    EXPECT_EQ(Query("SELECT count(*) FROM properties"),
+              (std::vector<std::vector<std::string>>{{"2"}}));
+}
+
+// Writing a record with what it already holds changes nothing in the file.
+TEST_F(RecordDatabaseTest, RewritingARecordUnchangedTouchesNothing) {
+    DbHandle db = CreateAndOpen();
+    const DbPropVal props[] = {Bool(0, true), Int(1, 5), Str(2, u"SAME")};
+    ASSERT_NE(DbWriteRecord(db, props), 0u);
+    DbClose(db);
+    Restart();
+    db = DbOpen(u"TEST");
+    uint32_t index;
+    ASSERT_NE(DbSeekRecord(db, DbSeek::Beginning, index), 0u);
+    const uint32_t oid = DbWriteRecord(db, props);
+    EXPECT_NE(oid, 0u);
+    EXPECT_EQ(sqlite3_total_changes(store::Connection()), 0);
+    const DbPropVal other[] = {Bool(0, true), Int(1, 6), Str(2, u"SAME")};
+    ASSERT_NE(DbSeekRecord(db, DbSeek::Beginning, index), 0u);
+    EXPECT_EQ(DbWriteRecord(db, other), oid);
+    EXPECT_GT(sqlite3_total_changes(store::Connection()), 0);
+    DbClose(db);
+    EXPECT_EQ(ReadFirst().Props()[1].val.iVal, 6);
 }
 
 }  // namespace

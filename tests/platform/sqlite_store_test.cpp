@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <ctime>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/record_database.h"
 #include "platform/registry.h"
@@ -153,6 +159,94 @@ TEST_F(SqliteStoreTest, AFileOfANewerFormatIsNotOverwritten) {
     Exec("PRAGMA user_version = 99");
     EXPECT_TRUE(UsesFreshStore());
     EXPECT_EQ(AsideDatabases(), 1u);
+}
+
+// Files in the database's place that are not what they should be: each is named in the one
+// message, nothing waits on a FIFO, and nothing is created through a dangling link.
+TEST_F(SqliteStoreTest, FifosAndDanglingLinksInTheDatabasesPlaceAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string reason;
+    } cases[] = {
+        {"fifo wal", [](const auto& db) { ::mkfifo((db.string() + "-wal").c_str(), 0600); },
+         "(starbreak.sqlite-wal is not a regular file)"},
+        {"fifo journal", [](const auto& db) { ::mkfifo((db.string() + "-journal").c_str(), 0600); },
+         "(starbreak.sqlite-journal is not a regular file)"},
+        {"fifo database", [](const auto& db) { ::mkfifo(db.c_str(), 0600); },
+         "(starbreak.sqlite is not a regular file)"},
+        {"dangling link",
+         [](const auto& db) {
+             std::filesystem::create_symlink(db.parent_path().parent_path() / "target", db);
+         },
+         "(starbreak.sqlite is a link to a missing file)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        std::filesystem::remove_all(Dir());
+        std::filesystem::remove(Dir().parent_path() / "target");
+        std::filesystem::create_directories(Dir());
+        c.make(DbFile());
+        const size_t before = Boxes().size();
+        // On a thread of its own: an open that blocks fails the test instead of hanging it.
+        auto done = std::make_shared<std::promise<sqlite3*>>();
+        auto opened = done->get_future();
+        std::thread([done] { done->set_value(store::Connection()); }).detach();
+        ASSERT_EQ(opened.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_EQ(opened.get(), nullptr);
+        ASSERT_EQ(Boxes().size(), before + 1);
+        EXPECT_NE(Boxes().back().text.find(c.reason), std::string::npos) << Boxes().back().text;
+        EXPECT_FALSE(std::filesystem::exists(Dir().parent_path() / "target"));
+    }
+}
+
+// A damaged file is moved aside with its log; when the log cannot follow, the file goes back and
+// the store stays closed, instead of a fresh file that would take the old log as its own.
+TEST_F(SqliteStoreTest, ADamagedFileWhoseLogCannotBeMovedStaysInPlace) {
+    WriteFile(DbFile(), "not a database at all");
+    WriteFile(DbFile().string() + "-wal", "stale log");
+    // Every name the log could be moved to in the next seconds is taken by a folder.
+    for (int ahead = 0; ahead < 20; ++ahead) {
+        char stamp[32];
+        std::time_t when = std::time(nullptr) + ahead;
+        std::tm tm{};
+        localtime_r(&when, &tm);
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+        std::filesystem::create_directories(
+            Dir() / (std::string(store::kFileName) + ".damaged-" + stamp + "-wal" + "/x"));
+    }
+    EXPECT_EQ(store::Connection(), nullptr);
+    EXPECT_EQ(ReadFile(DbFile()), "not a database at all");
+    EXPECT_EQ(ReadFile(DbFile().string() + "-wal"), "stale log");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].text.find("cannot be moved aside"), std::string::npos) << Boxes()[0].text;
+}
+
+// A file this user cannot write is read (the saved settings stand) and never written: no log
+// or index is left beside it, and once it is writable again the next run uses it as before.
+TEST_F(SqliteStoreTest, AReadOnlyFileIsReadAndLeftAsItIs) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+    RegKey key;
+    bool created;
+    ASSERT_EQ(RegCreateKey(u"Quillmark\\Starbreak", key, created), kErrorNone);
+    ASSERT_EQ(RegWriteNumber(key, u"SoundVol", 21), kErrorNone);
+    Restart();
+    ::chmod(DbFile().c_str(), 0400);
+    uint32_t value = 0;
+    ASSERT_EQ(RegCreateKey(u"Quillmark\\Starbreak", key, created), kErrorNone);
+    EXPECT_EQ(RegReadNumber(key, u"SoundVol", value), kErrorNone);
+    EXPECT_EQ(value, 21u);
+    EXPECT_EQ(RegWriteNumber(key, u"SoundVol", 21), kErrorNone);  // unchanged: nothing to write
+    EXPECT_NE(RegWriteNumber(key, u"SoundVol", 22), kErrorNone);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].text.find("(starbreak.sqlite is read-only)"), std::string::npos);
+    Restart();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir()), {}), 1);
+    ::chmod(DbFile().c_str(), 0600);
+    ASSERT_EQ(RegCreateKey(u"Quillmark\\Starbreak", key, created), kErrorNone);
+    EXPECT_EQ(RegWriteNumber(key, u"SoundVol", 23), kErrorNone);
+    EXPECT_EQ(Boxes().size(), 1u);
 }
 
 }  // namespace

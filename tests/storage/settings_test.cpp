@@ -246,8 +246,9 @@ TEST_F(SettingsTest, AFullDiskReportsEachFailedWriteAndKeepsTheOldValues) {
     disk.SetFull(false);
     EXPECT_GT(disk.FailedWrites(), 0);
 
+    // Only the first high-score record changed; the nine unchanged ones are not written.
     std::vector<std::string> expected(11, kRegistryError);
-    expected.insert(expected.end(), 10, "Disk is full!");
+    expected.push_back("Disk is full!");
     EXPECT_EQ(BoxTexts(), expected);
     for (size_t i = 11; i < Boxes().size(); ++i) EXPECT_EQ(Boxes()[i].caption, "Error");
 
@@ -272,6 +273,9 @@ TEST_F(SettingsTest, AFullDiskAtTheFirstStartGivesDefaultsAndOneMessage) {
     settings.reset();
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_NE(Boxes()[0].text.find("cannot be saved"), std::string::npos);
+    EXPECT_NE(Boxes()[0].text.find("(the disk is full)"), std::string::npos) << Boxes()[0].text;
+    // Nothing is left to grow at every start on the full disk.
+    EXPECT_TRUE(std::filesystem::is_empty(Dir()));
 }
 
 TEST_F(SettingsTest, AnUnwritableDataDirectoryGivesDefaultsOneMessageAndNoFile) {
