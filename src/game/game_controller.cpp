@@ -121,7 +121,8 @@ void CGameController::StartGame() {
     ShowLoadingNotice();
 
     m_scenery.Init(m_scene.get());
-    // The saucer fleet comes here.
+    m_saucerFleet.m_sound = m_sound;
+    m_saucerFleet.Init(m_scene.get());
     m_magazine.Init(kClipX, kClipY, m_scene.get(), kClipShots);
     m_shotImpacts.Init(m_scene.get());
     m_explosions.Init(m_scene.get());
@@ -199,10 +200,17 @@ int CGameController::Process(InputEvent& event) {
     // Whether the clip holds a shot, before this pass fires one: the last shot can still hit.
     const bool canShoot = m_magazine.ShotsLeft() != 0;
 
-    // Enemy ships: the saucer fleet's pass comes here; its hit report gives
-    // PlayHit (x, y, kind).
-    const bool shipDestroyed = false;
+    const FleetReport ship = m_saucerFleet.Process(event, canShoot, CSaucerFleet::kModePass);
     m_pointsLabels.Update(event);
+    const bool shipDestroyed = ship.type == FleetReport::kShipDestroyed;
+    if (shipDestroyed) {
+        m_sound->Play(wav::kShipHit.id, false, false);
+        const int32_t points = ship.kind >= kFirstPodKind ? kPodPoints : kSaucerPoints;
+        if (m_settings->m_specialEffects) m_explosions.Add(ship.x, ship.y, ship.kind);
+        m_pointsLabels.Add(ship.x, ship.y, ship.kind, points);
+        m_scoreCounter.AddPoints(points);
+        ++m_shipsHit;
+    }
 
     const TargetReport other = m_targetField.Process(event, canShoot);
     switch (other.type) {
@@ -221,7 +229,7 @@ int CGameController::Process(InputEvent& event) {
             ++m_asteroidsHit;
             break;
         case TargetReport::kBonus:
-            // The saucer fleet launches a formation of five pods here.
+            m_saucerFleet.Process(event, true, CSaucerFleet::kModeFormation);
             ++m_otherHits;
             break;
     }
@@ -314,7 +322,7 @@ void CGameController::ShowClosingPicture() {
 }
 
 void CGameController::ReleaseGame() {
-    // The saucer fleet is released first, the target field last.
+    m_saucerFleet.Release();
     m_scenery.Release();
     m_magazine.Release();
     m_shotImpacts.Release();
@@ -351,7 +359,7 @@ void CGameController::Suspend() {
     m_scoreCounter.Hide();
     m_magazine.Hide();
     m_scenery.Hide();
-    // The saucer fleet comes here.
+    m_saucerFleet.Hide();
     m_targetField.Hide();
     m_savedViewX = m_scene->ViewX();
     m_savedViewY = m_scene->ViewY();
@@ -359,7 +367,7 @@ void CGameController::Suspend() {
 
 void CGameController::Resume() {
     m_targetField.Show();
-    // The saucer fleet comes here.
+    m_saucerFleet.Show();
     m_scenery.Show();
     m_magazine.Show();
     m_scoreCounter.Show();

@@ -11,6 +11,7 @@
 #include "game/game_clock.h"
 #include "game/magazine.h"
 #include "game/points_labels.h"
+#include "game/saucer_fleet.h"
 #include "game/scenery.h"
 #include "game/score_counter.h"
 #include "game/shot_impacts.h"
@@ -67,6 +68,7 @@ class CGameController : public CGameSession {
     // The game objects; each builds its sprites at the start of a game and releases them at
     // its end.
     CScenery m_scenery;
+    CSaucerFleet m_saucerFleet;
     CMagazine m_magazine;
     CShotImpacts m_shotImpacts;
     CExplosions m_explosions;
