@@ -1,5 +1,6 @@
 #include "game/game_controller.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/headless_runner.h"
@@ -249,6 +250,65 @@ TEST_F(ControllerTest, AnAccuracyOverOneHundredIsStoredAndReadBackWhole) {
     settings->Save();
     CSettings again(sound.get());
     EXPECT_EQ(again.m_accuracy, 300u);
+}
+
+}  // namespace
+
+namespace {
+
+class ShipTest : public ControllerTest {
+  protected:
+    // A point of a live enemy ship's body on the screen, after waiting for one to show.
+    bool FindShipOnScreen(int& x, int& y);
+};
+
+bool ShipTest::FindShipOnScreen(int& x, int& y) {
+    CGameController& game = *this->game;
+    for (int pass = 0; pass < 2000; ++pass) {
+        const int32_t vx = game.Scene()->ViewX(), vy = game.Scene()->ViewY();
+        for (int i = 0; i < game.m_saucerFleet.m_targetCount; ++i) {
+            CTarget* ship = game.m_saucerFleet.m_targets[i].get();
+            if (!ship) continue;
+            const int32_t sx = ship->Sprite()->m_x - vx, sy = ship->Sprite()->m_y - vy;
+            // Away from the screen's edges and the corners the game keeps for itself.
+            for (int py = std::max(sy, 20); py < std::min(sy + ship->m_height, 280); ++py)
+                for (int px = std::max(sx, 10); px < std::min(sx + ship->m_width, 200); ++px)
+                    if (ship->HitTest(px, py, vx, vy) == 1) {
+                        x = px;
+                        y = py;
+                        return true;
+                    }
+        }
+        Pass();
+    }
+    return false;
+}
+
+TEST_F(ShipTest, ATapOnAShipDestroysItWithItsSoundAndCountsTheShot) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(FindShipOnScreen(x, y));
+    sound->calls.clear();
+    const uint8_t puffs = game->m_shotImpacts.m_count;
+    Pass(Event(kEventStylusDown, x, y));
+    EXPECT_EQ(sound->Take(), (std::vector<uint32_t>{wav::kShipHit.id, wav::kShot.id}));
+    EXPECT_EQ(game->m_shipsHit, 1);
+    EXPECT_EQ(game->m_shotsFired, 1);
+    EXPECT_EQ(game->m_shotImpacts.m_count, puffs);
+    EXPECT_EQ(game->m_explosions.m_count, 1);
+    EXPECT_EQ(game->m_pointsLabels.Count(), 1);
+    const int32_t score = game->m_scoreCounter.Score();
+    EXPECT_TRUE(score == 10 || score == 25) << score;
+    EXPECT_EQ(game->Accuracy(), 100);
+}
+
+TEST_F(ShipTest, WithoutSpecialEffectsAHitShipLeavesNoExplosion) {
+    settings->m_specialEffects = false;
+    int x = 0, y = 0;
+    ASSERT_TRUE(FindShipOnScreen(x, y));
+    Pass(Event(kEventStylusDown, x, y));
+    EXPECT_EQ(game->m_shipsHit, 1);
+    EXPECT_EQ(game->m_explosions.m_count, 0);
+    EXPECT_EQ(game->m_pointsLabels.Count(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Whole games in the real program, run headless by scripts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -55,6 +56,20 @@ TEST(GameRun, TheSameScriptPlaysTheSameGame) {
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_TRUE(Has(first.stats, "game_running 1")) << first.stats;
     EXPECT_EQ(first.stats, second.stats);
+}
+
+TEST(GameRun, TheWholeGameScriptEndsTheSameTwiceOnTheResults) {
+    std::ifstream in(fs::path(std::getenv("STARBREAK_SOURCE_DIR")) /
+                     "tests/scripts/whole_game.txt");
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(text.empty());
+    const RunResult first = RunScript("whole-1", text), second = RunScript("whole-2", text);
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(first.stats, second.stats);
+    for (const char* line : {"screen 7", "game_running 0", "results_pending 1", "ships_hit 3",
+                             "asteroids_hit 1", "shots_fired 7", "accuracy 57", "last_score 46"})
+        EXPECT_TRUE(Has(first.stats, line)) << line << "\n" << first.stats;
 }
 
 }  // namespace
