@@ -51,14 +51,40 @@ TEST(WindowedRun, StoppedFirstCopyDoesNotHangLaterCopies) {
     EXPECT_EQ(rest, "");
 }
 
-TEST(WindowedRun, NoDisplayIsOneLineAndExitOne) {
-    // The second case is SDL falling back to its invisible offscreen driver on its own.
-    for (const char* env : {"SDL_VIDEODRIVER=no-such-driver DISPLAY= WAYLAND_DISPLAY= ",
-                            "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY "}) {
-        SCOPED_TRACE(env);
-        const CommandResult r = RunCommand(std::string(env) + "timeout 10 " + Starbreak());
+TEST(WindowedRun, NoDisplayIsOneLineNamingTheDisplayTried) {
+    struct Case {
+        const char* env;
+        const char* says;
+    } cases[] = {
+        {"SDL_VIDEODRIVER=no-such-driver DISPLAY= WAYLAND_DISPLAY= ", "no-such-driver"},
+        // SDL falling back to its invisible offscreen driver on its own.
+        {"env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY ", "set DISPLAY"},
+        // A display named but not there: the message says which, not how to set one.
+        {"env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4093 ",
+         "no display: cannot open X display :4093\n"},
+        {"env -u SDL_VIDEODRIVER DISPLAY=:4093 WAYLAND_DISPLAY=starbreak-none ",
+         "cannot open X display :4093 or Wayland display starbreak-none\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env);
+        const CommandResult r = RunCommand(std::string(c.env) + "timeout 10 " + Starbreak());
         EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("starbreak: no display: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(Lines(r.err), 1) << r.err;
     }
+}
+
+// With the system's own audio driver: silence on a machine with sound, one line of ours and
+// nothing from the sound libraries on one without.
+TEST(WindowedRun, ATerminalSeesAtMostOneLineAboutSound) {
+    const CommandResult r = RunCommand("(env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=dummy '" +
+                                       BuiltProgram("starbreak").string() +
+                                       "' & pid=$!; sleep 2; kill -TERM $pid; wait $pid)");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_LE(Lines(r.err), 1) << r.err;
+    if (!r.err.empty()) {
+        EXPECT_EQ(r.err.rfind("starbreak: no sound: ", 0), 0u) << r.err;
+    }
+    EXPECT_EQ(r.out, "");
 }

@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -84,6 +86,43 @@ uint32_t DeviceKeyOf(SDL_GameControllerButton button) {
     }
 }
 
+// Sound and display libraries under SDL (ALSA, PulseAudio, libwayland) print their own
+// complaints on stderr while SDL probes them; the player gets one line of ours instead.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (m_saved < 0) return;
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int m_saved = -1;
+};
+
+// Why no display could be opened, naming the one that was tried.
+std::string NoDisplay(const char* sdlError) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string tried;
+    if (x11 && *x11) tried = std::string("X display ") + x11;
+    if (wayland && *wayland)
+        tried += (tried.empty() ? "" : " or ") + std::string("Wayland display ") + wayland;
+    if (!tried.empty()) return "no display: cannot open " + tried;
+    if (sdlError && *sdlError) return std::string("no display: ") + sdlError;
+    return "no display: set DISPLAY or WAYLAND_DISPLAY, or run under a desktop session";
+}
+
 bool IsAppButton(uint32_t key) {
     return key >= kKeyApp1 && key <= kKeyApp4;
 }
@@ -111,25 +150,44 @@ bool SdlBackend::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // a pass must never wait for the display
     // Touches arrive as finger events; SDL must not also turn mouse clicks into touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
+    int started;
+    {
+        QuietStderr quiet;
+        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    }
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (started != 0) {
+        // A driver asked for by name says itself what went wrong.
+        error = requested && *requested ? std::string("no display: ") + SDL_GetError()
+                                        : NoDisplay(nullptr);
         return false;
     }
     m_sdlStarted = true;
     // With no display SDL falls back to a driver that shows nothing; only take one of those when
     // it was asked for by name (the tests do).
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
         !(requested && !std::strcmp(requested, driver))) {
-        error = "no display: set DISPLAY or WAYLAND_DISPLAY, or run under a desktop session";
+        error = NoDisplay(nullptr);
         return false;
     }
     // Without gamepads or sound the game still runs.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    if (!m_options.mute && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        std::fprintf(stderr, "starbreak: no sound: %s\n", SDL_GetError());
+    if (!m_options.mute) {
+        int audio;
+        {
+            QuietStderr quiet;
+            audio = SDL_InitSubSystem(SDL_INIT_AUDIO);
+        }
+        if (audio != 0) NoSound();
+    }
     return true;
+}
+
+void SdlBackend::NoSound() {
+    if (m_toldNoSound) return;  // once, however often the game tries
+    m_toldNoSound = true;
+    std::fprintf(stderr, "starbreak: no sound: %s\n", SDL_GetError());
 }
 
 uint32_t SdlBackend::TickCount() {
@@ -600,9 +658,12 @@ bool SdlBackend::OpenAudio(int rate, bool stereo, AudioCallback callback, void* 
     want.userdata = this;
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts for the hardware.
-    m_audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    {
+        QuietStderr quiet;
+        m_audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
     if (!m_audioDevice) {
-        std::fprintf(stderr, "starbreak: no sound: %s\n", SDL_GetError());
+        NoSound();
         m_audioCallback = nullptr;
         return false;
     }

@@ -95,6 +95,8 @@ class SdlBackend : public Backend {
     void Release(uint32_t deviceKey);
     void KeyUp(uint32_t deviceKey);
     void ReleaseEverything();
+    // The one line a player without a sound device sees.
+    void NoSound();
     void Stylus(uint32_t message, double windowX, double windowY);
     void PadStylus(uint32_t message);
     void ShowPointer(bool shown);
@@ -130,6 +132,7 @@ class SdlBackend : public Backend {
     std::map<int32_t, _SDL_GameController*> m_pads;  // by joystick instance id
 
     uint32_t m_audioDevice = 0;
+    bool m_toldNoSound = false;
     AudioCallback m_audioCallback = nullptr;
     void* m_audioUser = nullptr;
 
