@@ -1,6 +1,8 @@
 // The real program, run headless by scripts.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <random>
@@ -186,6 +188,98 @@ TEST(HeadlessRun, WithoutDataDirThePlayersSavesAreLeftAlone) {
     EXPECT_EQ(fs::last_write_time(db), stamp);
     EXPECT_EQ(std::distance(fs::directory_iterator(saves), {}), 1);  // no -wal, no -shm
     EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+// A database file the player made read-only is read, never written, and leaves nothing beside
+// it; once it is writable again the game saves into it as before. Run as another user where the
+// tests run as root (root writes read-only files).
+TEST(HeadlessRun, AReadOnlyDatabaseIsReadAndLeftAsItIs) {
+    std::string as;
+    if (::geteuid() == 0) {
+        if (RunCommand("command -v setpriv").status != 0) GTEST_SKIP() << "no setpriv";
+        as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    std::string base = "/tmp/starbreak-readonly-XXXXXX";
+    ASSERT_NE(::mkdtemp(base.data()), nullptr);
+    ::chmod(base.c_str(), 0777);
+    const fs::path data = fs::path(base) / "data", db = data / "starbreak.sqlite";
+    const fs::path quit = fs::path(base) / "quit.txt", stats = fs::path(base) / "stats.txt";
+    std::ofstream(quit) << "wait 100\n";
+    ::chmod(quit.c_str(), 0644);
+    auto run = [&] {
+        return RunCommand(as + Starbreak("--headless --mute --data-dir '" + data.string() +
+                                         "' --script '" + quit.string() + "' --statdump '" +
+                                         stats.string() + "'"));
+    };
+    ASSERT_EQ(run().status, 0);
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(handle, "UPDATE registry_values SET value = 77 WHERE name = 'LastScores'",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(handle);
+
+    ::chmod(db.c_str(), 0400);
+    CommandResult r = run();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(Read(stats).find("last_score 77\n"), std::string::npos) << Read(stats);
+    EXPECT_NE(r.err.find("(starbreak.sqlite is read-only)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("not an error"), std::string::npos) << r.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), {}), 1);  // no -wal, no -shm
+
+    ::chmod(db.c_str(), 0600);
+    r = run();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(Read(stats).find("last_score 77\n"), std::string::npos) << Read(stats);
+    fs::remove_all(base);
+}
+
+// On a disk with no space left the saved state is still read, the player is told once, and no
+// file is left to grow; a fresh folder there says the disk is full. Needs a small file system
+// of its own, so it runs only where a tmpfs can be mounted.
+TEST(HeadlessRun, AFullDiskStillReadsTheSavedState) {
+    std::string base = TestTempRoot() / "full-XXXXXX";
+    ASSERT_NE(::mkdtemp(base.data()), nullptr);
+    const fs::path disk = fs::path(base) / "disk";
+    fs::create_directories(disk);
+    if (::geteuid() != 0 ||
+        RunCommand("mount -t tmpfs -o size=1m tmpfs '" + disk.string() + "'").status != 0)
+        GTEST_SKIP() << "cannot mount a small file system";
+    struct Unmount {
+        fs::path dir;
+        ~Unmount() { RunCommand("umount '" + dir.string() + "'"); }
+    } unmount{disk};
+    const fs::path quit = Write("full-quit.txt", "wait 100\n");
+    const fs::path stats = fs::path(base) / "stats.txt";
+    auto run = [&](const fs::path& data) {
+        return RunCommand(Starbreak("--headless --mute --data-dir '" + data.string() +
+                                    "' --script '" + quit.string() + "' --statdump '" +
+                                    stats.string() + "'"));
+    };
+    const fs::path made = fs::path(base) / "made";
+    ASSERT_EQ(run(made).status, 0);
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open((made / "starbreak.sqlite").c_str(), &handle), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(handle, "UPDATE registry_values SET value = 55 WHERE name = 'LastScores'",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(handle);
+    fs::copy(made, disk / "old");
+    RunCommand("dd if=/dev/zero of='" + (disk / "fill").string() + "' bs=4k 2>/dev/null");
+
+    CommandResult r = run(disk / "old");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(Read(stats).find("last_score 55\n"), std::string::npos) << Read(stats);
+    EXPECT_NE(r.err.find("(the disk is full)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Disk is full!"), std::string::npos) << r.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk / "old"), {}), 1);
+
+    r = run(disk / "new");
+    EXPECT_NE(r.err.find("(the disk is full)"), std::string::npos) << r.err;
+    EXPECT_TRUE(!fs::exists(disk / "new") || fs::is_empty(disk / "new"));
 }
 
 TEST(HeadlessRun, DamagedPackIsRefusedWithOneLine) {
