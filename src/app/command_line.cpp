@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 const char kUsage[] =
@@ -32,6 +33,32 @@ const char kUsage[] =
     "  gamepad                 left stick moves a pointer, A = the stylus there; D-pad as\n"
     "                          the arrows; X Y B Back = buttons 1 2 3 4; Start = pause / resume\n";
 
+namespace {
+// How much of an offending word an error line quotes.
+constexpr size_t kQuoteChars = 40;
+}  // namespace
+
+std::string QuoteForError(std::string_view text) {
+    std::string out = "'";
+    size_t shown = 0;
+    for (const char ch : text) {
+        if (shown == kQuoteChars) {
+            out += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x7F || c == '\\' || c == '\'') {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+        ++shown;
+    }
+    return out + "'";
+}
+
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -59,7 +86,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
             int scale = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), scale);
             if (ec != std::errc() || end != text.data() + text.size() || scale < 1 || scale > 16) {
-                error = "--scale wants a whole number from 1 to 16, not '" + text + "'";
+                error = "--scale wants a whole number from 1 to 16, not " + QuoteForError(text);
                 return false;
             }
             options.scale = scale;
@@ -76,7 +103,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
         } else if (arg == "--audio-out") {
             if (!value(options.audioOut)) return false;
         } else {
-            error = "unknown option '" + std::string(arg) + "'";
+            error = "unknown option " + QuoteForError(arg);
             return false;
         }
     }

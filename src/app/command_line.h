@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct CommandLine {
     int scale = 3;
@@ -23,3 +24,7 @@ struct CommandLine {
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::string& error);
 
 extern const char kUsage[];
+
+// Text from the command line or a script for an error line: in single quotes, with control
+// characters, quotes, backslashes and non-ASCII bytes as \xNN, cut after 40 characters with "...".
+std::string QuoteForError(std::string_view text);

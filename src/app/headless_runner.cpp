@@ -35,8 +35,6 @@ constexpr size_t kMaxLineBytes = 4096;
 constexpr uint64_t kMaxScriptMs = 24ull * 60 * 60 * 1000;
 // The file name with ".png" must fit a directory entry (255 bytes).
 constexpr size_t kMaxScreenshotName = 251;
-// How much of an offending word an error line quotes.
-constexpr size_t kQuoteChars = 40;
 
 bool ToInt(std::string_view word, int& out) {
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
@@ -53,27 +51,6 @@ bool IsSafeName(std::string_view name) {
 }
 
 }  // namespace
-
-std::string QuoteForError(std::string_view text) {
-    std::string out = "'";
-    size_t shown = 0;
-    for (const char ch : text) {
-        if (shown == kQuoteChars) {
-            out += "...";
-            break;
-        }
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c >= 0x7F || c == '\\' || c == '\'') {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        } else {
-            out += ch;
-        }
-        ++shown;
-    }
-    return out + "'";
-}
 
 bool ParseScript(std::string_view text, std::vector<ScriptAction>& actions, std::string& error) {
     if (text.size() > kMaxScriptBytes) {

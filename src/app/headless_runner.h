@@ -25,10 +25,6 @@ struct ScriptAction {
 // plain names of at most 251 characters.
 bool ParseScript(std::string_view text, std::vector<ScriptAction>& actions, std::string& error);
 
-// Text from a script for an error line: in single quotes, control characters, quotes, backslashes
-// and non-ASCII bytes as \xNN, cut after 40 characters with "...".
-std::string QuoteForError(std::string_view text);
-
 // Reads a script file: a regular file (never waits on a FIFO) of at most 1 MiB.
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
 // False, with "PATH: not a regular file", when something other than a file sits at path.

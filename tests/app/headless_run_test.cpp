@@ -121,6 +121,7 @@ TEST(HeadlessRun, BadScriptsAndOptionsAreRefusedWithOneLine) {
         {"", "--headless --script '" + TestTempRoot().string() + "'", "cannot read the script"},
         {"", "--scale 0", "--scale wants"},
         {"", "--frobnicate", "unknown option"},
+        {"", "\"$(printf -- '--x\\033y')\"", "unknown option '--x\\x1By'"},
     };
     for (const Case& c : cases) {
         std::string args = "--data-dir '" + (TestTempRoot() / "bad-data").string() + "' " + c.args;
