@@ -67,6 +67,9 @@ struct Rect {
 
 enum class Cursor { Wait, None };
 
+// The icon of a message box; most of the game's boxes have none, its fatal ones a stop sign.
+enum class MessageIcon { None, Stop };
+
 using AudioCallback = void (*)(void* user, uint8_t* out, size_t bytes);
 
 // ---- Backend ------------------------------------------------------------------------------
@@ -84,7 +87,8 @@ class Backend {
     virtual void ShowFullScreen() = 0;
     virtual void CaptureButtons() = 0;
     virtual void SetCursor(Cursor cursor) = 0;
-    virtual void MessageBox(std::string_view text, std::string_view caption) = 0;
+    // An empty caption leaves the box's title empty.
+    virtual void MessageBox(std::string_view text, std::string_view caption, MessageIcon icon) = 0;
 
     // Timer messages: delivered when the period has passed and nothing else waits; at most one
     // pending at any time.
@@ -118,8 +122,9 @@ inline void Sleep(uint32_t ms) {
 inline void SetCursor(Cursor cursor) {
     CurrentBackend().SetCursor(cursor);
 }
-inline void MessageBox(std::string_view text, std::string_view caption = {}) {
-    CurrentBackend().MessageBox(text, caption);
+inline void MessageBox(std::string_view text, std::string_view caption = {},
+                       MessageIcon icon = MessageIcon::None) {
+    CurrentBackend().MessageBox(text, caption, icon);
 }
 
 // ---- Run-time library random generator ----------------------------------------------------

@@ -64,7 +64,7 @@ void CCeDbProp::SetString(const char16_t* text) {
     size_t length = 0;
     while (length <= kMaxStringLength && text[length]) ++length;
     if (length > kMaxStringLength) {
-        platform::MessageBox("Very long string??");
+        platform::MessageBox("Very long string??", {}, platform::MessageIcon::Stop);
         std::exit(-1);
     }
     m_string = CopyOf(text, length);

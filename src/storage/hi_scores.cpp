@@ -13,8 +13,8 @@ namespace {
 constexpr std::u16string_view kDatabaseName = u"HISCORESBK";
 constexpr uint32_t kDatabaseType = 0x514B5250;
 
-void ShowError(std::string_view text) {
-    platform::MessageBox(text, "Error");
+void ShowError(std::string_view text, platform::MessageIcon icon = platform::MessageIcon::Stop) {
+    platform::MessageBox(text, "Error", icon);
 }
 
 void ReportOpenFailure() {
@@ -146,10 +146,10 @@ bool CHiScores::WriteRecord(platform::DbHandle db, const HiScoreRecord& record) 
     if (platform::DbWriteRecord(db, values) != 0) return true;
     switch (platform::DbLastError()) {
         case platform::kErrorDiskFull:
-            ShowError("Disk is full!");
+            ShowError("Disk is full!", platform::MessageIcon::None);
             break;
         case platform::kErrorInvalidParameter:
-            ShowError("Invalid parameter!");
+            ShowError("Invalid parameter!", platform::MessageIcon::None);
             break;
         default:
             break;

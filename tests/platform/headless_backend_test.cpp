@@ -165,7 +165,7 @@ TEST(HeadlessPresent, SavedScreenshotKeepsEveryRgb565Value) {
 TEST(HeadlessShell, RecordsWhatTheProgramAsked) {
     HeadlessBackend b(0);
     b.messageBoxesToStderr = false;
-    b.MessageBox("Not such View in View List", "");
+    b.MessageBox("Not such View in View List", "", platform::MessageIcon::None);
     b.SetCursor(platform::Cursor::None);
     EXPECT_TRUE(b.CreateMainWindow());
     ASSERT_EQ(b.MessageBoxes().size(), 1u);

@@ -209,6 +209,7 @@ TEST_F(HiScoresTest, FailuresAreToldInMessageBoxesAndTheTableStays) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "No database exists with the specified name.");
     EXPECT_EQ(Boxes()[0].caption, "Error");
+    EXPECT_EQ(Boxes()[0].icon, platform::MessageIcon::Stop);
     EXPECT_EQ(Table(*scores), "MINE:10* ");
 
     HiScoreRecord beyond = scores->GetRecord(10);
@@ -217,6 +218,7 @@ TEST_F(HiScoresTest, FailuresAreToldInMessageBoxesAndTheTableStays) {
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Boxes()[1].text, "This Number of record is bigger than is permitted");
     EXPECT_EQ(Boxes()[1].caption, "Error");
+    EXPECT_EQ(Boxes()[1].icon, platform::MessageIcon::Stop);
     scores->GetRecord(-1);
     EXPECT_EQ(Boxes().size(), 3u);
 }

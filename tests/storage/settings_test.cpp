@@ -250,7 +250,13 @@ TEST_F(SettingsTest, AFullDiskReportsEachFailedWriteAndKeepsTheOldValues) {
     std::vector<std::string> expected(11, kRegistryError);
     expected.push_back("Disk is full!");
     EXPECT_EQ(BoxTexts(), expected);
-    for (size_t i = 11; i < Boxes().size(); ++i) EXPECT_EQ(Boxes()[i].caption, "Error");
+    for (size_t i = 11; i < Boxes().size(); ++i) {
+        EXPECT_EQ(Boxes()[i].caption, "Error");
+        EXPECT_EQ(Boxes()[i].icon, platform::MessageIcon::None);  // an OK box, no stop sign
+    }
+    // The registry's own complaint has neither caption nor icon.
+    EXPECT_EQ(Boxes()[0].caption, "");
+    EXPECT_EQ(Boxes()[0].icon, platform::MessageIcon::None);
 
     settings = Start();
     EXPECT_EQ(settings->m_soundVolume, 20u);

@@ -52,8 +52,9 @@ void HeadlessBackend::SetCursor(Cursor c) {
     cursor = c;
 }
 
-void HeadlessBackend::MessageBox(std::string_view text, std::string_view caption) {
-    m_boxes.push_back({std::string(text), std::string(caption)});
+void HeadlessBackend::MessageBox(std::string_view text, std::string_view caption,
+                                 MessageIcon icon) {
+    m_boxes.push_back({std::string(text), std::string(caption), icon});
     if (messageBoxesToStderr)
         std::fprintf(stderr, "starbreak: message box [%.*s]: %.*s\n",
                      static_cast<int>(caption.size()), caption.data(),

@@ -30,7 +30,7 @@ class HeadlessBackend : public Backend {
     void ShowFullScreen() override;
     void CaptureButtons() override;
     void SetCursor(Cursor cursor) override;
-    void MessageBox(std::string_view text, std::string_view caption) override;
+    void MessageBox(std::string_view text, std::string_view caption, MessageIcon icon) override;
     bool StartTimer(uint32_t id, uint32_t periodMs) override;
     bool GetMessage(Message& msg) override;
     void PostQuit() override;
@@ -59,6 +59,7 @@ class HeadlessBackend : public Backend {
     // ---- What the program did
     struct Box {
         std::string text, caption;
+        MessageIcon icon = MessageIcon::None;
     };
     const std::vector<Box>& MessageBoxes() const { return m_boxes; }
     bool windowCreated = false, fullScreen = false, buttonsCaptured = false;

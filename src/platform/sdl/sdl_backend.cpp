@@ -290,9 +290,14 @@ void SdlBackend::SetCursor(Cursor cursor) {
     m_cursor = next;
 }
 
-void SdlBackend::MessageBox(std::string_view text, std::string_view caption) {
-    const std::string t(text), c(caption.empty() ? "Starbreak" : caption);
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c.c_str(), t.c_str(), m_window) != 0)
+void SdlBackend::MessageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
+    // SDL takes an empty title as it is: a box the game gave no caption has none.
+    const std::string t(text), c(caption);
+    const Uint32 flags = icon == MessageIcon::Stop ? SDL_MESSAGEBOX_ERROR : 0;
+    if (SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), m_window) == 0) return;
+    if (c.empty())
+        std::fprintf(stderr, "starbreak: %s\n", t.c_str());
+    else
         std::fprintf(stderr, "starbreak: %s: %s\n", c.c_str(), t.c_str());
 }
 

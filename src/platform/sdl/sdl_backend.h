@@ -51,7 +51,7 @@ class SdlBackend : public Backend {
     void ShowFullScreen() override;
     void CaptureButtons() override {}  // nothing else on a desktop takes these keys
     void SetCursor(Cursor cursor) override;
-    void MessageBox(std::string_view text, std::string_view caption) override;
+    void MessageBox(std::string_view text, std::string_view caption, MessageIcon icon) override;
     bool StartTimer(uint32_t id, uint32_t periodMs) override;
     bool GetMessage(Message& msg) override;
     void PostQuit() override;
