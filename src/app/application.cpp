@@ -79,8 +79,15 @@ void CApplication::Run() {
     ClearQuitRequest();
     CDesktopKeys keys;
     platform::Message msg;
-    while (platform::CurrentBackend().GetMessage(msg)) {
-        if (!keys.Translate(msg, m_viewManager->m_current, m_penDown)) continue;
+    for (;;) {
+        if (!keys.TakeLift(msg)) {
+            if (!platform::CurrentBackend().GetMessage(msg)) break;
+            // While a screen change waits for the next pass, a key would tap the new screen
+            // at the old one's place.
+            const int screen =
+                m_viewManager->m_current == m_viewManager->m_next ? m_viewManager->m_current : -1;
+            if (!keys.Translate(msg, screen, m_penDown)) continue;
+        }
         BuildEvent(msg, *this, m_event);
         if (!m_dispatcher->Dispatch(m_event)) break;
         // A quit read by a modal loop inside the pass still ends the program.

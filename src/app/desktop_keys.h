@@ -10,8 +10,8 @@
 
 struct DesktopKeyBinding {
     uint8_t screen;    // ScreenNumber
-    uint32_t message;  // kMsgKeyDown (a device key) or kMsgDesktopKeyDown
-    uint32_t key;      // KeyCode or DesktopKey
+    uint32_t message;  // kMsgKeyDown (a device key), kMsgDesktopKeyDown or kMsgTyped
+    uint32_t key;      // KeyCode, DesktopKey or the typed character
     int16_t x, y;      // the tap, display coordinates
 };
 
@@ -22,6 +22,10 @@ class CDesktopKeys {
     // binding on this screen, or a bound key while the stylus is already held): no pass is run
     // for it.
     bool Translate(platform::Message& msg, int screen, bool penDown);
+    // A typed character has no release: Translate makes it the stylus going down, and this gives
+    // the lift that goes with it, to be handled before any further message. False when none is
+    // due.
+    bool TakeLift(platform::Message& msg);
 
   private:
     // The key whose press went down as the stylus, or 0; its release lifts the stylus wherever
@@ -29,4 +33,6 @@ class CDesktopKeys {
     uint32_t m_heldMessage = 0;
     uint32_t m_heldKey = 0;
     uint32_t m_heldPoint = 0;
+    bool m_liftDue = false;
+    uint32_t m_liftPoint = 0;
 };

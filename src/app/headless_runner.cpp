@@ -36,6 +36,47 @@ constexpr uint64_t kMaxScriptMs = 24ull * 60 * 60 * 1000;
 // The file name with ".png" must fit a directory entry (255 bytes).
 constexpr size_t kMaxScreenshotName = 251;
 
+// Keys a "type" line names in angle brackets: pressed and released.
+constexpr struct {
+    std::string_view name;
+    uint32_t key;
+} kTypedKeys[] = {
+    {"<backspace>", platform::kDesktopBackspace},
+    {"<enter>", platform::kDesktopEnter},
+    {"<escape>", platform::kDesktopEscape},
+};
+
+// The rest of a "type" line: printable characters as they stand, named keys in angle brackets.
+bool ParseTyped(std::string_view text, std::vector<platform::Message>& typed, std::string& why) {
+    using platform::HeadlessBackend;
+    while (!text.empty()) {
+        if (text.starts_with("<space>")) {
+            typed.push_back(HeadlessBackend::TypedMessage(' '));
+            text.remove_prefix(7);
+            continue;
+        }
+        bool named = false;
+        for (const auto& k : kTypedKeys)
+            if (text.starts_with(k.name)) {
+                typed.push_back({platform::kMsgDesktopKeyDown, k.key, 0});
+                typed.push_back({platform::kMsgDesktopKeyUp, k.key, 0});
+                text.remove_prefix(k.name.size());
+                named = true;
+                break;
+            }
+        if (named) continue;
+        const auto c = static_cast<unsigned char>(text.front());
+        if (c < 0x20 || c >= 0x7F) {
+            why = "type wants printable characters and <backspace>, <enter>, <escape>, <space>";
+            return false;
+        }
+        typed.push_back(HeadlessBackend::TypedMessage(text.front()));
+        text.remove_prefix(1);
+    }
+    if (typed.empty()) why = "type wants something to type";
+    return !typed.empty();
+}
+
 bool ToInt(std::string_view word, int& out) {
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
     return ec == std::errc() && end == word.data() + word.size();
@@ -105,6 +146,16 @@ bool ParseScript(std::string_view text, std::vector<ScriptAction>& actions, std:
                     known = true;
                 }
             if (!known) return fail("unknown key " + QuoteForError(w[1]));
+        } else if (verb == "type") {
+            action.kind = ScriptAction::Type;
+            // Spaces inside the text are typed; those around it are not.
+            std::string_view rest(raw);
+            rest.remove_prefix(rest.find(verb) + verb.size());
+            const size_t first = rest.find_first_not_of(" \t\r");
+            rest = first == std::string_view::npos ? std::string_view{} : rest.substr(first);
+            rest = rest.substr(0, rest.find_last_not_of(" \t\r") + 1);
+            std::string why;
+            if (!ParseTyped(rest, action.typed, why)) return fail(why);
         } else if (verb == "screenshot") {
             action.kind = ScriptAction::Screenshot;
             if (w.size() != 2 || !IsSafeName(w[1]))
@@ -158,6 +209,9 @@ void ScheduleScript(const std::vector<ScriptAction>& actions, platform::Headless
                 backend.PostAt(t, {msg, key, 0});
                 break;
             }
+            case ScriptAction::Type:
+                for (const platform::Message& m : action.typed) backend.PostAt(t, m);
+                break;
             case ScriptAction::Screenshot: {
                 const std::filesystem::path path = screenshots / (action.name + ".png");
                 backend.WatchAt(t, [&backend, &failures, path] {

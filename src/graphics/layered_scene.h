@@ -28,6 +28,8 @@ class CLayeredScene {
     void MarkChanged(CSprite* sprite);
     void RedrawAll();
     void RedrawChanged();
+    // The presenter of the back buffer, for screens and dialogs that present what they draw.
+    CPresenter* Presenter() const { return m_renderer.m_presenter.get(); }
 
     CRenderer m_renderer;
     CSpriteList m_sprites;

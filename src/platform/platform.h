@@ -25,11 +25,18 @@ enum MessageId : uint32_t {
     // the application's key table turns them into what they stand for on the current screen.
     kMsgDesktopKeyDown = 0x8000,
     kMsgDesktopKeyUp = 0x8001,
+    // A printable ASCII character typed on a desktop keyboard (wParam; letters as typed, not
+    // upper-cased), sent besides the key messages of the same press and again when the system
+    // repeats it. Like the desktop keys, it reaches the game only as what the key table makes of
+    // it.
+    kMsgTyped = 0x8002,
 };
 
 enum DesktopKey : uint32_t {
     kDesktopEscape = 1,
     kDesktopPause = 2,  // P, the gamepad's Start
+    kDesktopBackspace = 3,
+    kDesktopEnter = 4,  // sent besides the device's Action key that Enter also is
 };
 
 // Device key codes carried in wParam of key and hot-key messages.

@@ -3,10 +3,11 @@
 #include <type_traits>
 
 #include "screens/about_view.h"
-#include "screens/back_stand_in_view.h"
 #include "screens/credits_view.h"
 #include "screens/help_view.h"
+#include "screens/hi_score_view.h"
 #include "screens/main_menu_view.h"
+#include "screens/name_entry_view.h"
 #include "screens/options_view.h"
 #include "screens/pause_view.h"
 #include "screens/splash_view.h"
@@ -36,15 +37,22 @@ std::unique_ptr<CView> MakeHelp(const ScreenContext& c) {
     return std::make_unique<CHelpView>(c.sound);
 }
 
+// Screens that read and write the settings and play the click.
+template <typename View>
+std::unique_ptr<CView> MakeWithSettings(const ScreenContext& c) {
+    return std::make_unique<View>(c.settings, c.sound);
+}
+
 // The game controller creates the game screen (1) first, then these, in this order.
 constexpr ScreenMaker kScreens[] = {
     {kScreenAbout, MakeAbout},
     {kScreenMainMenu, Make<CMainMenuView>},
     {kScreenSplash, Make<CSplashView>},
     {kScreenOptions, Make<COptionsView>},
-    {kScreenHiScore, Make<CBackStandInView>},
+    {kScreenHiScore, MakeWithSettings<CHiScoreView>},
     {kScreenHelp, MakeHelp},
     {kScreenCredits, Make<CCreditsView>},
+    {kScreenNameEntry, MakeWithSettings<CNameEntryView>},
     {kScreenPause, MakePause},
     {kScreenTitle, Make<CTitleView>},
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The text of the field, up to its first terminator or its end.
@@ -18,4 +19,13 @@ void SetField(char16_t (&field)[N], std::u16string_view text) {
     size_t length = std::min(text.size(), N - 1);
     std::copy_n(text.begin(), length, field);
     std::fill(field + length, field + N, u'\0');
+}
+
+// The text in quotes for statdumps and messages, so that a blank or empty name still shows;
+// characters outside printable ASCII (and the quote) become "?".
+inline std::string QuotedText(std::u16string_view text) {
+    std::string out = "\"";
+    for (const char16_t c : text)
+        out += c >= 0x20 && c < 0x7F && c != u'"' ? static_cast<char>(c) : '?';
+    return out + "\"";
 }

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/application.h"
+#include "game/game_controller.h"
+#include "graphics/scene.h"
 #include "platform/headless/headless_backend.h"
+#include "screens/name_entry_view.h"
 #include "screens/screen_number.h"
 #include "screens/view_manager.h"
+#include "storage/settings.h"
+#include "storage/wide_field.h"
 
 using namespace platform;
 
@@ -43,7 +50,13 @@ void Play(const char* what, std::initializer_list<Step> steps) {
 }
 
 constexpr int kTitle = kScreenTitle, kGame = kScreenGame, kPause = kScreenPause,
-              kMenu = kScreenMainMenu;
+              kMenu = kScreenMainMenu, kName = kScreenNameEntry;
+
+// The middle of the name entry's key with that id.
+Message NameTap(uint32_t message, uint16_t id) {
+    const CNameEntryView::KeyPlace p = CNameEntryView::PlaceOf(id);
+    return Stylus(message, p.x + p.width / 2, p.y + p.height / 2);
+}
 
 }  // namespace
 
@@ -148,4 +161,113 @@ TEST(DesktopKeys, EscapePausesAGameAndResumesIt) {
         EXPECT_EQ(screens, (std::vector<int>{kScreenGame, kScreenPause, kScreenGame}));
     }
     SetBackend(nullptr);
+}
+
+TEST(DesktopKeys, TypingOnTheNameEntryTapsItsKeys) {
+    using Name = CNameEntryView;
+    CDesktopKeys keys;
+    Message lift;
+    EXPECT_FALSE(keys.TakeLift(lift)) << "no lift before a tap";
+    struct Case {
+        char typed;
+        uint16_t id;
+    } cases[] = {{'J', Name::kFirstLetterId + 9}, {'j', Name::kFirstLetterId + 9},
+                 {'0', Name::kFirstDigitId},      {'9', Name::kFirstDigitId + 9},
+                 {' ', Name::kSpaceId},           {'z', Name::kFirstLetterId + 25}};
+    for (const Case& c : cases) {
+        Message m = HeadlessBackend::TypedMessage(c.typed);
+        ASSERT_TRUE(keys.Translate(m, kName, false)) << c.typed;
+        const Message down = NameTap(kMsgStylusDown, c.id), up = NameTap(kMsgStylusUp, c.id);
+        EXPECT_EQ(m.message, down.message);
+        EXPECT_EQ(m.lParam, down.lParam) << c.typed;
+        ASSERT_TRUE(keys.TakeLift(lift)) << c.typed;
+        EXPECT_EQ(lift.message, up.message);
+        EXPECT_EQ(lift.lParam, up.lParam) << c.typed;
+        EXPECT_FALSE(keys.TakeLift(lift)) << "one lift per tap";
+    }
+    Play("Backspace, Enter and Escape hold DEL, OK and CANCEL like a finger",
+         {{kName, false, Key(kMsgDesktopKeyDown, kDesktopBackspace), true,
+           NameTap(kMsgStylusDown, Name::kDeleteId)},
+          {kName, true, Key(kMsgDesktopKeyUp, kDesktopBackspace), true,
+           NameTap(kMsgStylusUp, Name::kDeleteId)},
+          {kName, false, Key(kMsgDesktopKeyDown, kDesktopEnter), true,
+           NameTap(kMsgStylusDown, Name::kOkId)},
+          {kName, true, Key(kMsgDesktopKeyUp, kDesktopEnter), true,
+           NameTap(kMsgStylusUp, Name::kOkId)},
+          {kName, false, Key(kMsgDesktopKeyDown, kDesktopEscape), true,
+           NameTap(kMsgStylusDown, Name::kCancelId)},
+          {kName, true, Key(kMsgDesktopKeyUp, kDesktopEscape), true,
+           NameTap(kMsgStylusUp, Name::kCancelId)}});
+    Play("The device keys stay device keys there, and do nothing on the screen",
+         {{kName, false, Key(kMsgKeyDown, kKeyAction), true, Key(kMsgKeyDown, kKeyAction)},
+          {kName, false, Key(kMsgKeyDown, kKeyDown), true, Key(kMsgKeyDown, kKeyDown)}});
+    Play("Typing runs no pass where it types nothing",
+         {{kName, false, HeadlessBackend::TypedMessage('#'), false, {}},
+          {kMenu, false, HeadlessBackend::TypedMessage('A'), false, {}},
+          {kTitle, false, HeadlessBackend::TypedMessage(' '), false, {}},
+          {kName, true, HeadlessBackend::TypedMessage('A'), false, {}},  // the mouse is down
+          {-1, false, HeadlessBackend::TypedMessage('A'), false, {}},    // a change is under way
+          {kMenu, false, Key(kMsgDesktopKeyDown, kDesktopEnter), false, {}}});
+    Play("Nothing typed while Enter holds OK",
+         {{kName, false, Key(kMsgDesktopKeyDown, kDesktopEnter), true,
+           NameTap(kMsgStylusDown, Name::kOkId)},
+          {kName, true, HeadlessBackend::TypedMessage('A'), false, {}},
+          {kName, false, HeadlessBackend::TypedMessage('A'), false, {}}});
+}
+
+// The whole program: what is typed on the name entry is what it stores.
+TEST(DesktopKeys, TheNameEntryStoresWhatIsTyped) {
+    struct Case {
+        const char* typed;  // '<' Backspace, '>' Enter, '!' Escape
+        std::u16string stored;
+    } cases[] = {
+        {"jo e>", u"JOaE"},           // lower case types capitals; the space key's "a"
+        {"AB<<>", u" "},              // the screen's own delete rule
+        {"123456789>", u"12345678"},  // eight at most
+        {"XY!", u"NONAME"},           // Escape is CANCEL
+        {"Q#>", u"Q"},                // a character without a key does nothing
+    };
+    HeadlessBackend backend(5000);
+    backend.messageBoxesToStderr = false;
+    SetBackend(&backend);
+    std::u16string stored[std::size(cases)];
+    {
+        CApplication app;
+        ASSERT_TRUE(app.Init());
+        // Left before its time, the splash would leave SKIP's sprite in the scene (the program
+        // never does that).
+        app.m_game->Scene()->m_sprites.Clear();
+        uint64_t t = 5100;
+        for (size_t i = 0; i < std::size(cases); ++i, t += 100) {
+            backend.CallAt(t, [&app] {
+                SetField(app.m_settings->m_userName, u"NONAME");
+                app.m_viewManager->GoTo(kScreenNameEntry, 1);
+            });
+            for (const char* c = cases[i].typed; *c; ++c) {
+                const uint32_t named = *c == '<'   ? kDesktopBackspace
+                                       : *c == '>' ? kDesktopEnter
+                                       : *c == '!' ? kDesktopEscape
+                                                   : 0;
+                if (named) {
+                    // Enter is the device's Action key as well.
+                    if (named == kDesktopEnter)
+                        backend.PostAt(t + 50, Key(kMsgKeyDown, kKeyAction));
+                    backend.PostAt(t + 50, Key(kMsgDesktopKeyDown, named));
+                    backend.PostAt(t + 50, Key(kMsgDesktopKeyUp, named));
+                    if (named == kDesktopEnter) backend.PostAt(t + 50, Key(kMsgKeyUp, kKeyAction));
+                } else {
+                    backend.PostAt(t + 50, HeadlessBackend::TypedMessage(*c));
+                }
+            }
+            backend.CallAt(t + 90, [&, i] {
+                stored[i] = FieldText(app.m_settings->m_userName);
+                EXPECT_EQ(app.m_viewManager->m_current, kScreenMainMenu) << cases[i].typed;
+            });
+        }
+        backend.QuitAt(t);
+        app.Run();
+    }
+    SetBackend(nullptr);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(stored[i], cases[i].stored) << cases[i].typed;
 }

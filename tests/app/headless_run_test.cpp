@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/headless_runner.h"
 #include "platform/png_file.h"
 #include "test_support.h"
 
@@ -107,6 +108,8 @@ TEST(HeadlessRun, BadScriptsAndOptionsAreRefusedWithOneLine) {
         {"key fire down\n", "", "unknown key 'fire'"},
         {"screenshot ../evil\n", "", "plain file name"},
         {"wait -5\n", "", "wait wants"},
+        {"type   # nothing\n", "", "line 1: type wants something to type"},
+        {"type caf\xC3\xA9\n", "", "type wants printable characters"},
         // Sizes that would stall a run or flood the terminal.
         {"wait 1 #" + std::string(5000, 'x') + "\n", "", "line 1: longer than 4096 bytes"},
         {"wait 86400001\n", "", "line 1: the waits add up to more than one day"},
@@ -281,6 +284,30 @@ TEST(HeadlessRun, AFullDiskStillReadsTheSavedState) {
     r = run(disk / "new");
     EXPECT_NE(r.err.find("(the disk is full)"), std::string::npos) << r.err;
     EXPECT_TRUE(!fs::exists(disk / "new") || fs::is_empty(disk / "new"));
+}
+
+TEST(HeadlessRun, TypeKeepsInnerSpacesAndPressesNamedKeys) {
+    std::vector<ScriptAction> actions;
+    std::string error;
+    ASSERT_TRUE(ParseScript("  type JO e<space><backspace>  # a name\ntype <enter><escape>\n",
+                            actions, error))
+        << error;
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0].kind, ScriptAction::Type);
+    std::string shown;
+    for (const ScriptAction& a : actions)
+        for (const platform::Message& m : a.typed)
+            shown += std::to_string(m.message) + "/" + std::to_string(m.wParam) + " ";
+    const auto typed = [](char c) {
+        return std::to_string(platform::kMsgTyped) + "/" + std::to_string(int(c)) + " ";
+    };
+    const auto key = [](uint32_t k) {
+        return std::to_string(platform::kMsgDesktopKeyDown) + "/" + std::to_string(k) + " " +
+               std::to_string(platform::kMsgDesktopKeyUp) + "/" + std::to_string(k) + " ";
+    };
+    EXPECT_EQ(shown, typed('J') + typed('O') + typed(' ') + typed('e') + typed(' ') +
+                         key(platform::kDesktopBackspace) + key(platform::kDesktopEnter) +
+                         key(platform::kDesktopEscape));
 }
 
 TEST(HeadlessRun, DamagedPackIsRefusedWithOneLine) {

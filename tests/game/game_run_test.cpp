@@ -67,8 +67,10 @@ TEST(GameRun, TheWholeGameScriptEndsTheSameTwiceOnTheResults) {
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(first.stats, second.stats);
-    for (const char* line : {"screen 7", "game_running 0", "results_pending 1", "ships_hit 3",
-                             "asteroids_hit 1", "shots_fired 7", "accuracy 57", "last_score 46"})
+    // The results screen has entered the score under the player's name.
+    for (const char* line :
+         {"screen 7", "game_running 0", "results_pending 0", "ships_hit 3", "asteroids_hit 1",
+          "shots_fired 7", "accuracy 57", "last_score 46", "hiscore1 \"NONAME\" 46 newest"})
         EXPECT_TRUE(Has(first.stats, line)) << line << "\n" << first.stats;
 }
 

@@ -88,10 +88,10 @@ TEST_F(SdlBackendTest, KeysMapAsThePadLiesWhenTurned) {
         SDL_Keycode key;
         uint32_t down, code;
     } cases[] = {
-        {SDLK_RIGHT, 256, 38},  {SDLK_d, 256, 38},     {SDLK_LEFT, 256, 40}, {SDLK_a, 256, 40},
-        {SDLK_UP, 256, 37},     {SDLK_w, 256, 37},     {SDLK_DOWN, 256, 39}, {SDLK_s, 256, 39},
-        {SDLK_RETURN, 256, 13}, {SDLK_SPACE, 256, 13}, {SDLK_1, 786, 193},   {SDLK_2, 786, 194},
-        {SDLK_3, 786, 195},     {SDLK_r, 786, 195},    {SDLK_4, 786, 196},
+        {SDLK_RIGHT, 256, 38}, {SDLK_d, 256, 38},  {SDLK_LEFT, 256, 40}, {SDLK_a, 256, 40},
+        {SDLK_UP, 256, 37},    {SDLK_w, 256, 37},  {SDLK_DOWN, 256, 39}, {SDLK_s, 256, 39},
+        {SDLK_SPACE, 256, 13}, {SDLK_1, 786, 193}, {SDLK_2, 786, 194},   {SDLK_3, 786, 195},
+        {SDLK_r, 786, 195},    {SDLK_4, 786, 196},
     };
     for (const Case& c : cases) {
         Key(c.key, true);
@@ -103,7 +103,8 @@ TEST_F(SdlBackendTest, KeysMapAsThePadLiesWhenTurned) {
     }
     // Keys the device lacks go to the application's key table as desktop keys.
     for (auto [key, code] : {std::pair{SDLK_ESCAPE, platform::kDesktopEscape},
-                             std::pair{SDLK_p, platform::kDesktopPause}}) {
+                             std::pair{SDLK_p, platform::kDesktopPause},
+                             std::pair{SDLK_BACKSPACE, platform::kDesktopBackspace}}) {
         Key(key, true);
         Key(key, false);
         const auto got = Drain();
@@ -114,6 +115,34 @@ TEST_F(SdlBackendTest, KeysMapAsThePadLiesWhenTurned) {
     Key(SDLK_q, true);
     Key(SDLK_F1, true);
     EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(SdlBackendTest, EnterIsTheActionKeyAndADesktopKeyAndTextComesTyped) {
+    using platform::kDesktopEnter, platform::kMsgDesktopKeyDown, platform::kMsgDesktopKeyUp;
+    for (SDL_Keycode enter : {SDLK_RETURN, SDLK_KP_ENTER}) {
+        Key(enter, true);
+        Key(enter, true, KMOD_NONE, true);
+        Key(enter, false);
+        const auto got = Drain();
+        EXPECT_TRUE(Same(got, {{256, 13, 0},
+                               {kMsgDesktopKeyDown, kDesktopEnter, 0},
+                               {257, 13, 0},
+                               {kMsgDesktopKeyUp, kDesktopEnter, 0}}))
+            << SDL_GetKeyName(enter) << ": " << Show(got);
+    }
+    Key(SDLK_RETURN, true, KMOD_LALT);  // fullscreen: neither
+    Key(SDLK_RETURN, false);
+    EXPECT_TRUE(Drain().empty());
+
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "jO 7\xC3\xA9!", sizeof e.text.text);  // only ASCII is sent
+    backend.HandleEvent(e);
+    const auto got = Drain();
+    const uint32_t typed = platform::kMsgTyped;
+    EXPECT_TRUE(Same(
+        got, {{typed, 'j', 0}, {typed, 'O', 0}, {typed, ' ', 0}, {typed, '7', 0}, {typed, '!', 0}}))
+        << Show(got);
 }
 
 TEST_F(SdlBackendTest, GamepadButtonsMapLikeTheKeys) {

@@ -52,6 +52,10 @@ class HeadlessBackend : public Backend {
     void QuitAt(uint64_t tick);
     // Landscape view point -> stylus message in display coordinates.
     static Message StylusMessage(uint32_t message, int viewX, int viewY);
+    // What the SDL backend sends for a typed character.
+    static Message TypedMessage(char c) {
+        return {kMsgTyped, static_cast<uint32_t>(static_cast<unsigned char>(c)), 0};
+    }
 
     // The virtual clock, unwrapped; TickCount() is its low 32 bits.
     uint64_t Now() const { return m_now; }

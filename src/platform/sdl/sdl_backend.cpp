@@ -56,9 +56,15 @@ uint32_t DeviceKeyOf(SDL_Keycode key) {
             return kDesktopKeyFlag | kDesktopEscape;
         case SDLK_p:
             return kDesktopKeyFlag | kDesktopPause;
+        case SDLK_BACKSPACE:
+            return kDesktopKeyFlag | kDesktopBackspace;
         default:
             return kNoKey;
     }
+}
+
+bool IsEnter(SDL_Keycode key) {
+    return key == SDLK_RETURN || key == SDLK_KP_ENTER;
 }
 
 uint32_t DeviceKeyOf(SDL_GameControllerButton button) {
@@ -239,6 +245,8 @@ bool SdlBackend::CreateMainWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(m_window, kViewWidth, kViewHeight);
+    // Typed characters, for the screens where a desktop keyboard types.
+    SDL_StartTextInput();
     SetWindowIcon(m_window);
     m_x11 = X11ConnectionOf(m_window);
     using Path = WindowPresenter::Path;
@@ -504,16 +512,23 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
                 SaveScreenshot();
                 break;
             }
-            if (key == SDLK_F11 ||
-                ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+            if (key == SDLK_F11 || (IsEnter(key) && (e.key.keysym.mod & KMOD_ALT))) {
                 ToggleFullScreen();
                 break;
             }
             if (const uint32_t device = DeviceKeyOf(key)) Press(device);
+            if (IsEnter(key)) Press(kDesktopKeyFlag | kDesktopEnter);
             break;
         }
         case SDL_KEYUP:
             if (const uint32_t device = DeviceKeyOf(e.key.keysym.sym)) Release(device);
+            if (IsEnter(e.key.keysym.sym)) Release(kDesktopKeyFlag | kDesktopEnter);
+            break;
+        case SDL_TEXTINPUT:
+            // Only printable ASCII: the game shows no other character.
+            for (const char* c = e.text.text; *c; ++c)
+                if (*c >= 0x20 && *c < 0x7F)
+                    m_queue.push_back({kMsgTyped, static_cast<uint32_t>(*c), 0});
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger event counts instead
