@@ -232,6 +232,13 @@ TEST(HeadlessRun, AReadOnlyDatabaseIsReadAndLeftAsItIs) {
     EXPECT_EQ(r.err.find("not an error"), std::string::npos) << r.err;
     EXPECT_EQ(std::distance(fs::directory_iterator(data), {}), 1);  // no -wal, no -shm
 
+    // An index an earlier version left behind, read-only like the file then was.
+    const fs::path shm = data / "starbreak.sqlite-shm";
+    std::ofstream(shm) << "";
+    ::chmod(shm.c_str(), 0400);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(shm.c_str(), 65534, 65534), 0);
+    }
     ::chmod(db.c_str(), 0600);
     r = run();
     EXPECT_EQ(r.status, 0);
