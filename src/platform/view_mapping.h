@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -58,35 +59,31 @@ inline Rect TurnIntoView(const uint16_t* pixels, int strideBytes, const Rect& re
     return {kDisplayHeight - bottom, left, kDisplayHeight - top, right};
 }
 
-// As TurnIntoView, but answers only the part of the frame whose pixels changed (empty when
-// none did): a screen that presents itself whole to change a corner sends only the corner on.
+// As TurnIntoView, but only the part that changed since the last call: shown keeps a portrait
+// copy of what was turned before (240 x 320, updated here), and the answer is the part of the
+// frame whose pixels changed, empty when none did. A screen that presents itself whole to
+// change a corner sends only the corner on.
 inline Rect TurnChangesIntoView(const uint16_t* pixels, int strideBytes, const Rect& rect,
-                                uint16_t* frame) {
+                                uint16_t* shown, uint16_t* frame) {
     const int left = std::max(rect.left, 0), top = std::max(rect.top, 0);
     const int right = std::min(rect.right, kDisplayWidth);
     const int bottom = std::min(rect.bottom, kDisplayHeight);
-    int minX = kViewWidth, minY = kViewHeight, maxX = -1, maxY = -1;
+    Rect changed{kDisplayWidth, kDisplayHeight, -1, -1};
     for (int y = top; y < bottom; ++y) {
         const auto* row = reinterpret_cast<const uint16_t*>(
             reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * strideBytes);
-        const int viewX = kDisplayHeight - 1 - y;
-        bool changed = false;
-        for (int x = left; x < right; ++x) {
-            uint16_t& to = frame[x * kViewWidth + viewX];
-            if (to == row[x]) continue;
-            to = row[x];
-            if (!changed) {
-                changed = true;
-                minY = std::min(minY, x);
-            }
-            maxY = std::max(maxY, x);
-        }
-        if (!changed) continue;
-        minX = std::min(minX, viewX);
-        maxX = std::max(maxX, viewX);
+        uint16_t* old = shown + y * kDisplayWidth;
+        const size_t bytes = static_cast<size_t>(right - left) * 2;
+        if (left >= right || std::memcmp(row + left, old + left, bytes) == 0) continue;
+        int first = left, last = right - 1;
+        while (row[first] == old[first]) ++first;
+        while (row[last] == old[last]) --last;
+        std::memcpy(old + left, row + left, bytes);
+        changed = {std::min(changed.left, first), std::min(changed.top, y),
+                   std::max(changed.right, last + 1), std::max(changed.bottom, y + 1)};
     }
-    if (maxX < 0) return {};
-    return {minX, minY, maxX + 1, maxY + 1};
+    if (changed.right < 0) return {};
+    return TurnIntoView(shown, kDisplayWidth * 2, changed, frame);
 }
 
 }  // namespace platform

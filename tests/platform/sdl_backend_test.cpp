@@ -430,19 +430,21 @@ TEST_F(SdlBackendTest, SleepKeepsTakingEventsAndLosesNoneOfThem) {
 
 TEST(ViewMapping, OnlyChangedPixelsAreSentOn) {
     std::vector<uint16_t> frame(platform::kViewWidth * platform::kViewHeight, 0);
+    std::vector<uint16_t> shown(platform::kDisplayWidth * platform::kDisplayHeight, 0);
     std::vector<uint16_t> pixels(platform::kDisplayWidth * platform::kDisplayHeight, 7);
     const platform::Rect all{0, 0, platform::kDisplayWidth, platform::kDisplayHeight};
     const int stride = platform::kDisplayWidth * 2;
-    platform::Rect r = platform::TurnChangesIntoView(pixels.data(), stride, all, frame.data());
+    platform::Rect r =
+        platform::TurnChangesIntoView(pixels.data(), stride, all, shown.data(), frame.data());
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(r.right, 320);
     EXPECT_EQ(r.bottom, 240);
-    r = platform::TurnChangesIntoView(pixels.data(), stride, all, frame.data());
+    r = platform::TurnChangesIntoView(pixels.data(), stride, all, shown.data(), frame.data());
     EXPECT_GE(r.left, r.right);                     // the same picture again: nothing to send
     pixels[platform::kDisplayWidth * 10 + 20] = 1;  // display (20, 10): view (309, 20)
     pixels[platform::kDisplayWidth * 12 + 25] = 1;  // display (25, 12): view (307, 25)
-    r = platform::TurnChangesIntoView(pixels.data(), stride, all, frame.data());
+    r = platform::TurnChangesIntoView(pixels.data(), stride, all, shown.data(), frame.data());
     EXPECT_EQ(r.left, 307);
     EXPECT_EQ(r.top, 20);
     EXPECT_EQ(r.right, 310);

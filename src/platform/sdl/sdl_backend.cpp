@@ -646,7 +646,8 @@ void SdlBackend::AdvancePadPointer(uint32_t elapsedMs) {
 void SdlBackend::Present(const uint16_t* pixels, int strideBytes, const Rect* rects, int count) {
     m_changed.clear();
     for (int i = 0; i < count; ++i) {
-        const Rect box = TurnChangesIntoView(pixels, strideBytes, rects[i], m_frame.data());
+        const Rect box =
+            TurnChangesIntoView(pixels, strideBytes, rects[i], m_shown.data(), m_frame.data());
         if (box.left < box.right) m_changed.push_back(box);
     }
     if (m_presenter && !m_changed.empty())

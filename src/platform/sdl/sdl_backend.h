@@ -107,6 +107,7 @@ class SdlBackend : public Backend {
     SDL_Cursor* m_cursor = nullptr;
     std::string m_windowError;
     WindowPresenter::Frame m_frame{};
+    std::array<uint16_t, kDisplayWidth * kDisplayHeight> m_shown{};  // m_frame before it was turned
     std::unique_ptr<WindowPresenter> m_presenter;
     std::vector<Rect> m_changed;  // view rectangles of the present in hand
 
