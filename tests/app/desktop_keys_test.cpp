@@ -244,10 +244,10 @@ TEST(DesktopKeys, TheNameEntryStoresWhatIsTyped) {
                 app.m_viewManager->GoTo(kScreenNameEntry, 1);
             });
             for (const char* c = cases[i].typed; *c; ++c) {
-                const uint32_t named = *c == '<'   ? kDesktopBackspace
-                                       : *c == '>' ? kDesktopEnter
-                                       : *c == '!' ? kDesktopEscape
-                                                   : 0;
+                const uint32_t named = *c == '<'   ? uint32_t{kDesktopBackspace}
+                                       : *c == '>' ? uint32_t{kDesktopEnter}
+                                       : *c == '!' ? uint32_t{kDesktopEscape}
+                                                   : 0u;
                 if (named) {
                     // Enter is the device's Action key as well.
                     if (named == kDesktopEnter)
