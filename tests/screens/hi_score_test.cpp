@@ -265,13 +265,15 @@ TEST_F(HiScoreTest, StatisticsShowTheLastGameWithTheTrueAccuracy) {
 }
 
 TEST_F(HiScoreTest, OddStoredEntriesShowSensibly) {
-    // Ties, a name of nine, a name of one space, a score without a name, eight wide letters.
+    // Ties, a name of nine, a name of one space, a score without a name, eight and nine wide
+    // letters.
     Seed({{u"NINELETTR", 700},
           {u" ", 640},
           {u"", 500},
           {u"BOB", 850},
           {u"ANNA", 850},
-          {u"WWWWWWWW", 120}});
+          {u"WWWWWWWW", 120},
+          {u"WWWWWWWWW", 110}});
     Open(kScreenHiScore);
     EXPECT_TRUE(Drawn(u"ANNA", RowX(0), 270));  // equal scores in name order
     EXPECT_TRUE(Drawn(u"BOB", RowX(1), 270));
@@ -283,10 +285,12 @@ TEST_F(HiScoreTest, OddStoredEntriesShowSensibly) {
     EXPECT_TRUE(Bare(RowX(3) + 4, RowX(3) + 18, 130, 270));
     EXPECT_TRUE(Drawn(u"500", RowX(4), 130));
     EXPECT_TRUE(Bare(RowX(4) + 4, RowX(4) + 18, 130, 270));
-    // Eight Ws would run into the score: the last letters are left out, not the stored ones.
+    // The widest names, of eight and of nine, fit their column whole, clear of the score.
     Pass(kEventStylusDown, 120, 200);
-    EXPECT_TRUE(Drawn(u"WWWWWW", RowX(0), 270));
-    EXPECT_FALSE(Drawn(u"WWWWWWW", RowX(0), 270));
+    EXPECT_TRUE(Drawn(u"WWWWWWWW", RowX(0), 270));
     EXPECT_TRUE(Drawn(u"120", RowX(0), 130));
+    EXPECT_TRUE(Drawn(u"WWWWWWWWW", RowX(1), 270));
+    EXPECT_TRUE(Drawn(u"110", RowX(1), 130));
     EXPECT_EQ(FieldText(Table().GetRecord(5).m_name), u"WWWWWWWW");
+    EXPECT_EQ(FieldText(Table().GetRecord(6).m_name), u"WWWWWWWWW");
 }

@@ -80,7 +80,7 @@ TEST(ArtRules, LogoAndDialogKeys) {
         for (int x = 2; x < panel.w - 2; ++x) ASSERT_NE(panel.at(x, y), key) << x << "," << y;
 }
 
-class PackedArt : public ::testing::TestWithParam<int> {
+class PackedArt : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         std::string error;
@@ -93,15 +93,25 @@ class PackedArt : public ::testing::TestWithParam<int> {
     static void TearDownTestSuite() { platform::InstallResourcePack(nullptr); }
 };
 
-TEST_P(PackedArt, LoadsFortyFourGlyphsWithTabularDigits) {
+// Each strip and the cell its digits share.
+struct StripCase {
+    int id;
+    int digit;
+};
+const StripCase kStrips[] = {{255, 17}, {503, 15}};
+
+class PackedStrip : public PackedArt, public ::testing::WithParamInterface<StripCase> {};
+
+TEST_P(PackedStrip, LoadsFortyFourGlyphsWithTabularDigits) {
+    const int digit = GetParam().digit;
     CFont font;
-    font.Load(uint32_t(GetParam()), 22, 662, 48);
+    font.Load(uint32_t(GetParam().id), 22, 662, 48);
     ASSERT_NE(font.m_strip, nullptr);
     EXPECT_EQ(font.m_lastGlyph, 43);
     EXPECT_EQ(font.m_glyphs[0].start, 0);
     for (int d = 0; d < 10; ++d) {
-        EXPECT_EQ(font.m_glyphs[d].height, 17) << "digit " << d;
-        EXPECT_EQ(font.m_glyphs[d].start, 17 * d);
+        EXPECT_EQ(font.m_glyphs[d].height, digit) << "digit " << d;
+        EXPECT_EQ(font.m_glyphs[d].start, digit * d);
     }
     for (int g = 10; g < 44; ++g) {
         EXPECT_GE(font.m_glyphs[g].height, 3) << "glyph " << g;
@@ -118,16 +128,24 @@ TEST_P(PackedArt, LoadsFortyFourGlyphsWithTabularDigits) {
     EXPECT_EQ(font.Glyph(uint8_t('a' - 48)).start, font.m_glyphs[43].start);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strips, PackedArt, ::testing::Values(255, 503));
+INSTANTIATE_TEST_SUITE_P(Strips, PackedStrip, ::testing::ValuesIn(kStrips));
 
-// The menu strip writes the player's name into a 138-row bar with margins: eight letters of
-// average width must fit.
-TEST_F(PackedArt, EightLettersFitTheNameBar) {
+// The menu strip writes the player's name into the 138-row name bar, centred on its row 70:
+// eight of the widest letter or digit must fit whole, clear of the frame at both ends.
+TEST_F(PackedArt, EightWidestCharactersFitTheNameBar) {
+    constexpr int kBar = 138, kCentre = 70, kMargin = 6;
     CFont font;
     font.Load(503, 22, 662, 48);
-    int letters = 0;
-    for (int g = 17; g < 43; ++g) letters += font.m_glyphs[g].height;
-    EXPECT_LE(letters * 8 / 26, 130);
+    for (const char* set : {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "0123456789"}) {
+        char widest = set[0];
+        for (const char* c = set; *c; ++c)
+            if (font.Glyph(uint8_t(*c - 48)).height > font.Glyph(uint8_t(widest - 48)).height)
+                widest = *c;
+        const int name = 8 * font.Glyph(uint8_t(widest - 48)).height;
+        const int top = kCentre - name / 2;
+        EXPECT_GE(top, kMargin) << "eight of " << widest;
+        EXPECT_LE(top + name, kBar - kMargin) << "eight of " << widest;
+    }
 }
 
 // What the game decodes from the pack is what the generator drew, pixel for pixel.
@@ -146,9 +164,9 @@ TEST_F(PackedArt, PackedPicturesDecodeToTheDrawnPixels) {
 }
 
 TEST(ArtRules, StripLayoutBeforeLoading) {
-    for (int id : {255, 503}) {
-        SCOPED_TRACE("strip " + std::to_string(id));
-        ArtPicture p = LoadArtPicture(id);
+    for (StripCase strip : kStrips) {
+        SCOPED_TRACE("strip " + std::to_string(strip.id));
+        ArtPicture p = LoadArtPicture(strip.id);
         ASSERT_EQ(p.h, 662);
         EXPECT_EQ(p.at(0, 660), 0xFFFF) << "marker colour at (0, H - 2)";
         EXPECT_NE(p.at(0, 661), 0xFFFF) << "replacement colour at (0, H - 1)";
@@ -156,7 +174,7 @@ TEST(ArtRules, StripLayoutBeforeLoading) {
         int markers = 0;
         for (int r = 1; r <= 659; ++r) markers += p.at(0, r) == 0xFFFF;
         EXPECT_EQ(markers, 44);
-        EXPECT_EQ(p.at(0, 661 - 17), 0xFFFF) << "glyph 0 ends after 17 rows";
+        EXPECT_EQ(p.at(0, 661 - strip.digit), 0xFFFF) << "glyph 0 ends after its digit cell";
     }
 }
 

@@ -1,6 +1,7 @@
 // The two glyph strips of the game's bitmap font. In the player's view a strip is one line of
 // text 22 pixels high: glyph 0 starts at the left, each next glyph follows, and the top row
 // carries the boundary markers the font loader looks for.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr uint16_t kMarker = 0xFFFF;
 constexpr int kStripLength = 662;
-constexpr int kDigitWidth = 17;  // tabular digits keep the clock and score from jittering
 constexpr int kBaseline = 17;
 
 // Characters in strip order; '\0' marks the blank glyph.
@@ -27,8 +27,21 @@ struct StripStyle {
     Rgb top, bottom;  // fill gradient
     Rgb outline;
     uint16_t key;
-    double size;  // letters; digits are always one width
+    double size;
+    int digitWidth;  // tabular digits keep the clock, scores and tables from jittering
+    int maxAdvance;  // 0: letters take their natural width; else wider ones are condensed to it
 };
+
+constexpr int kCellRoom = 4;  // the outline on both sides and a gap
+
+// How much a glyph's ink is squeezed sideways to fit its cell; digits are widened instead, so
+// numbers do not look spaced out.
+double Stretch(char ch, double ink, int cell, const StripStyle& st) {
+    if (ch >= '0' && ch <= '9') return std::min(1.22, (cell - kCellRoom) / ink);
+    if (st.maxAdvance > 0 && ink + kCellRoom > st.maxAdvance)
+        return (st.maxAdvance - kCellRoom) / ink;
+    return 1.0;
+}
 
 int InkWidth(Canvas& c, char ch, const TextStyle& s) {
     cairo_set_font_face(c.cr(), FontFace(s.face));
@@ -45,8 +58,8 @@ Rendered DrawStrip(int w, int h, bool percent, const StripStyle& st) {
     TextStyle s;
     s.face = Face::Bold;
     s.size = st.size;
-    // Widths: digits fixed, the rest by advance plus room for the outline; shrink until the
-    // strip fits (the last marker must lie on a row the loader examines).
+    // Widths: digits fixed, the rest by ink plus room for the outline, capped when the style
+    // asks; shrink until the strip fits (the last marker must lie on a row the loader examines).
     std::vector<int> widths;
     for (;;) {
         widths.clear();
@@ -54,11 +67,12 @@ Rendered DrawStrip(int w, int h, bool percent, const StripStyle& st) {
         for (char ch : chars) {
             int wd;
             if (ch >= '0' && ch <= '9')
-                wd = kDigitWidth;
+                wd = st.digitWidth;
             else if (ch == '\0')
                 wd = 7;
             else
-                wd = InkWidth(c, ch, s) + 4;  // ink, the outline on both sides, a gap
+                wd = InkWidth(c, ch, s) + kCellRoom;
+            if (st.maxAdvance > 0 && ch != '\0') wd = std::min(wd, st.maxAdvance);
             widths.push_back(wd);
             total += wd;
         }
@@ -80,9 +94,7 @@ Rendered DrawStrip(int w, int h, bool percent, const StripStyle& st) {
             cairo_set_font_size(cr, s.size);
             cairo_text_extents_t e;
             cairo_text_extents(cr, t.c_str(), &e);
-            // Digits are widened to fill their fixed cells, so numbers do not look spaced out.
-            bool digit = ch >= '0' && ch <= '9';
-            double stretch = digit ? 1.22 : 1.0;
+            const double stretch = Stretch(ch, e.width, widths[i], st);
             // Centre the ink (not the advance) in the cell.
             double gx = x + (widths[i] - e.width * stretch) / 2.0 - e.x_bearing * stretch;
             cairo_set_font_face(cr, FontFace(s.face));
@@ -126,15 +138,17 @@ Rendered DrawStrip(int w, int h, bool percent, const StripStyle& st) {
 ART_MODULE(GlyphStrips) {
     // Game strip: hot amber-white over a dark outline, legible over sky and fire.
     reg.Picture(255, [](Registry&, int w, int h) {
-        return DrawStrip(w, h, false,
-                         StripStyle{Hex(0xFFFFFF), Hex(0xFFC040), pal::kInk, To565(pal::kKey), 19});
+        return DrawStrip(
+            w, h, false,
+            StripStyle{Hex(0xFFFFFF), Hex(0xFFC040), pal::kInk, To565(pal::kKey), 19, 17, 0});
     });
     // Menu strip: cool cream over dark indigo, for panels and tables; its comma is a percent.
-    // Slightly narrower letters, so any name of eight fits the menu's name bar.
+    // Smaller than the game's, and no glyph longer than 15 rows, the widest letters condensed:
+    // any name of eight, digits included, fits the menu's name bar whole, clear of its frame.
     reg.Picture(503, [](Registry&, int w, int h) {
-        return DrawStrip(
-            w, h, true,
-            StripStyle{Hex(0xFFFFFF), Hex(0xC8D8FF), pal::kPanelDark, To565(pal::kKey), 17});
+        return DrawStrip(w, h, true,
+                         StripStyle{Hex(0xFFFFFF), Hex(0xC8D8FF), pal::kPanelDark, To565(pal::kKey),
+                                    17, 15, 15});
     });
 }
 
