@@ -197,6 +197,36 @@ TEST_F(ControllerTest, HurryUpPlaysOnceTheClockShowsFourSecondsOrLess) {
     EXPECT_EQ(game->m_clock.m_remaining, 3u);
 }
 
+TEST_F(ControllerTest, TimeAddedAtThreeSecondsPlaysTheHurryUpAgain) {
+    // An asteroid gives +30 s one time in thirteen: shoot fresh ones at 3 s left until one does.
+    CTargetField& field = game->m_targetField;
+    bool added = false;
+    for (int attempt = 0; attempt < 300 && !added; ++attempt) {
+        game->m_clock.m_remaining = 3;
+        game->m_hurryPlayed = 1;  // the warning of this low-time phase has been heard
+        game->m_magazine.Reload();
+        field.SpawnAsteroid();
+        const CTarget* asteroid = field.m_targets[field.TargetCount() - 1].get();
+        ASSERT_NE(asteroid, nullptr);
+        const CAnimatedSprite& sprite = *asteroid->Sprite();
+        Tap(sprite.m_x - Scene().ViewX() + asteroid->m_width / 2,
+            sprite.m_y - Scene().ViewY() + asteroid->m_height / 2);
+        added = game->m_clock.m_remaining > 30;
+    }
+    ASSERT_TRUE(added) << "no asteroid gave time";
+    EXPECT_EQ(game->m_hurryPlayed, 0);
+
+    // The clock runs low again: the warning comes once more.
+    game->m_clock.m_remaining = 5;
+    sound->Take();
+    int played = 0;
+    for (int i = 0; i < 250; ++i) {
+        Pass();
+        for (uint32_t w : sound->Take()) played += w == wav::kHurryUp.id;
+    }
+    EXPECT_EQ(played, 1);
+}
+
 TEST_F(ControllerTest, TimeUpWhileTheStylusIsHeldRewritesTheResultsUntilNothingIsHeld) {
     game->m_clock.m_remaining = 1;
     Pass(Event(kEventStylusDown, 100, 200));
