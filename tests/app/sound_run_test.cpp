@@ -19,11 +19,12 @@ std::string Quoted(const fs::path& path) {
 TEST(SoundRun, WindowedGameRunsOnWithoutAnAudioDevice) {
     // SIGTERM is the desktop's way to close the game; SDL turns it into a quit once it has
     // started, which it has by the time it reports that there is no sound. 99: it had quit.
+    // grep -s: the file may not exist yet when the loop first looks.
     const fs::path err = TestTempRoot() / "no-audio.err";
     const CommandResult r = RunCommand(
         "(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-audio-driver " +
         Quoted(BuiltProgram("starbreak")) + " --data-dir " + Quoted(TestTempRoot() / "no-audio") +
-        " 2>" + Quoted(err) + " & pid=$!; for i in $(seq 300); do grep -q 'no sound' " +
+        " 2>" + Quoted(err) + " & pid=$!; for i in $(seq 300); do grep -qs 'no sound' " +
         Quoted(err) +
         " && break; sleep 0.1; done; sleep 0.3; kill -TERM $pid || exit 99; wait $pid; " +
         "status=$?; cat " + Quoted(err) + " >&2; exit $status)");
