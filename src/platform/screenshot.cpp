@@ -1,6 +1,7 @@
 #include "platform/screenshot.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -9,11 +10,32 @@
 
 namespace platform {
 
+namespace {
+
+// XDG_PICTURES_DIR as xdg-user-dirs writes it into user-dirs.dirs: "$HOME/Pictures" or an
+// absolute path, in double quotes.
+std::filesystem::path FromUserDirs(const std::filesystem::path& home) {
+    std::filesystem::path config = home / ".config";
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') config = xdg;
+    std::ifstream in(config / "user-dirs.dirs");
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME/", 0) == 0) return home / value.substr(6);
+        if (!value.empty() && value[0] == '/') return value;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::filesystem::path PicturesDirectory() {
     if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg == '/') return xdg;
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return std::filesystem::path(home) / "Pictures";
-    return {};
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/') return {};
+    if (auto dir = FromUserDirs(home); !dir.empty()) return dir;
+    return std::filesystem::path(home) / "Pictures";
 }
 
 std::filesystem::path SaveScreenshot(const uint16_t* view, const std::filesystem::path& dir,

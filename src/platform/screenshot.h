@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// $XDG_PICTURES_DIR when it is an absolute path, else ~/Pictures; empty without a home.
+// $XDG_PICTURES_DIR when it is an absolute path, else the one user-dirs.dirs names (what
+// desktops set it from), else ~/Pictures; empty without a home.
 std::filesystem::path PicturesDirectory();
 
 // Writes the 320 x 240 RGB565 view as DIR/starbreak-YYYY-MM-DD-HHMMSS.png (local time; a

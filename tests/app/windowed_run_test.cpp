@@ -51,6 +51,11 @@ TEST(WindowedRun, StoppedFirstCopyDoesNotHangLaterCopies) {
     EXPECT_EQ(rest, "");
 }
 
+// What SDL's X11 start leaves libdbus holding is not ours for a sanitizer build to report.
+#define SYSTEM_LEAKS                                       \
+    "LSAN_OPTIONS=suppressions=" STARBREAK_TEST_SOURCE_DIR \
+    "/tests/lsan-system.supp:print_suppressions=0 "
+
 TEST(WindowedRun, NoDisplayIsOneLineNamingTheDisplayTried) {
     struct Case {
         const char* env;
@@ -59,13 +64,10 @@ TEST(WindowedRun, NoDisplayIsOneLineNamingTheDisplayTried) {
         {"SDL_VIDEODRIVER=no-such-driver DISPLAY= WAYLAND_DISPLAY= ", "no-such-driver"},
         // SDL falling back to its invisible offscreen driver on its own.
         {"env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY ", "set DISPLAY"},
-        // A display named but not there: the message says which, not how to set one. (SDL's
-        // failed X11 start leaves libdbus holding memory that the leak checker of a sanitizer
-        // build would report; none of it is ours.)
-        {"env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4093 ASAN_OPTIONS=detect_leaks=0 ",
+        // A display named but not there: the message says which, not how to set one.
+        {"env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4093 " SYSTEM_LEAKS,
          "no display: cannot open X display :4093\n"},
-        {"env -u SDL_VIDEODRIVER DISPLAY=:4093 WAYLAND_DISPLAY=starbreak-none "
-         "ASAN_OPTIONS=detect_leaks=0 ",
+        {"env -u SDL_VIDEODRIVER DISPLAY=:4093 WAYLAND_DISPLAY=starbreak-none " SYSTEM_LEAKS,
          "cannot open X display :4093 or Wayland display starbreak-none\n"},
     };
     for (const Case& c : cases) {
