@@ -64,6 +64,7 @@ key up down
 key up up
 key button3 down
 key button3 up
+type Ab 1<space>x<backspace><enter><escape>
 screenshot shot-1.a
 wait 50 # a comment
 quit
