@@ -88,13 +88,13 @@ TEST(GamepadRun, TitleMenuGameShotAndPauseWithThePadAlone) {
         CApplication app;
         std::thread player([&] {
             // The splash runs its course (about 4 s) and the title shows.
-            std::this_thread::sleep_for(5500ms);
+            std::this_thread::sleep_for(6500ms);
             pad.Press(SDL_CONTROLLER_BUTTON_A);   // the title: a tap anywhere
             std::this_thread::sleep_for(1500ms);  // the menu slides in
             // The pointer starts in the middle; into the top-left corner, then onto NEW GAME
             // (view 0 ... 137 across, 8 ... 37 down) at a gentle lean.
             pad.Lean(-1, -1, 700ms);
-            pad.Lean(0.35, 0.35, 200ms);
+            pad.Lean(0.35, 0.35, 300ms);  // about (23, 23)
             pad.Press(SDL_CONTROLLER_BUTTON_A);
             std::this_thread::sleep_for(1500ms);
             // Aim into the scene and fire.
