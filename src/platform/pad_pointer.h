@@ -24,7 +24,10 @@ class PadPointer {
         m_stickX = std::clamp(x, -1.0, 1.0);
         m_stickY = std::clamp(y, -1.0, 1.0);
     }
-    bool Tilted() const { return Lean() > kDeadZone; }
+    // Asked on every pass: no square root.
+    bool Tilted() const {
+        return m_stickX * m_stickX + m_stickY * m_stickY > kDeadZone * kDeadZone;
+    }
 
     // Moves for elapsedMs; true when the view pixel under the pointer changed.
     bool Advance(uint32_t elapsedMs) {
