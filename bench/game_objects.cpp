@@ -66,7 +66,7 @@ class FullField {
         moreExplosions.Init(&m_scene);
         field.m_explosions = &explosions;
         field.Init(&m_scene);
-        font.Load(pic::kGameFont.id, pic::kGameFont.width, pic::kGameFont.height, 48);
+        font.Load(pic::kGameFont, 48);
         score.Init(3, 10, &m_scene);
         clock.Init(3, 225, 180, &m_scene);
         clock.Start();

@@ -11,10 +11,6 @@ constexpr uint8_t kSaucerLayer = 131;
 constexpr uint8_t kPodLayer = 51;
 constexpr uint8_t kFighterLayer = 41;
 
-std::unique_ptr<CFrameSet> LoadFrames(const assets::Picture& first, const assets::Picture& last) {
-    return std::make_unique<CFrameSet>(first.id, last.id, first.width, first.height);
-}
-
 }  // namespace
 
 CExplosions::~CExplosions() {
@@ -26,11 +22,11 @@ void CExplosions::Init(CScene* scene) {
     if (m_scene) Release();
     for (auto& effect : m_effects) effect.reset();
     m_count = 0;
-    m_saucerFrames = LoadFrames(pic::kSaucerBurst0, pic::kSaucerBurst6);
-    m_podFrames = LoadFrames(pic::kPodBlast0, pic::kPodBlast4);
-    m_pod2Frames = LoadFrames(pic::kPodBlastB0, pic::kPodBlastB4);
-    m_fighterFrames = LoadFrames(pic::kFighterBlastA0, pic::kFighterBlastA4);
-    m_fighter2Frames = LoadFrames(pic::kFighterBlastB0, pic::kFighterBlastB4);
+    m_saucerFrames = std::make_unique<CFrameSet>(pic::kSaucerBurst0, pic::kSaucerBurst6);
+    m_podFrames = std::make_unique<CFrameSet>(pic::kPodBlast0, pic::kPodBlast4);
+    m_pod2Frames = std::make_unique<CFrameSet>(pic::kPodBlastB0, pic::kPodBlastB4);
+    m_fighterFrames = std::make_unique<CFrameSet>(pic::kFighterBlastA0, pic::kFighterBlastA4);
+    m_fighter2Frames = std::make_unique<CFrameSet>(pic::kFighterBlastB0, pic::kFighterBlastB4);
     m_scene = scene;
     SetStatProvider("explosions", [this](StatLines& l) { l.Add("explosions", m_count); });
 }

@@ -41,15 +41,14 @@ void CGameClock::Init(int32_t offsetX, int32_t offsetY, uint32_t seconds, CScene
     m_scene = scene;
 
     m_font = std::make_unique<CFont>();
-    m_font->Load(pic::kGameFont.id, pic::kGameFont.width, pic::kGameFont.height, kFirstCode);
+    m_font->Load(pic::kGameFont, kFirstCode);
     m_text = std::make_unique<CTextSprite>();
     m_text->Init(scene->ViewX() + offsetX, scene->ViewY() + offsetY, m_font.get(), kMaxChars, true,
                  false);
     scene->AddSprite(m_text->Sprite(), kLayer);
     ShowTime();
 
-    m_pauseIconPicture = std::make_unique<CPictureHolder>(
-        pic::kPauseButton.id, pic::kPauseButton.width, pic::kPauseButton.height);
+    m_pauseIconPicture = std::make_unique<CPictureHolder>(pic::kPauseButton);
     m_pauseIcon = std::make_unique<CSprite>(m_pauseIconPicture.get(), scene->ViewX() + kPauseX,
                                             scene->ViewY() + kPauseY, false, true, false, 0xFFFF);
     scene->AddSprite(m_pauseIcon.get(), kLayer);

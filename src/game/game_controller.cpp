@@ -105,8 +105,7 @@ void CGameController::Teardown() {
 }
 
 void CGameController::ShowLoadingNotice() {
-    CPictureHolder holder(pic::kLoadingNotice.id, pic::kLoadingNotice.width,
-                          pic::kLoadingNotice.height);
+    CPictureHolder holder(pic::kLoadingNotice);
     CSprite notice(&holder, kLoadingX, kLoadingY, false, true, false, 0xFFFF);
     m_scene->DrawSprite(&notice);
     m_scene->RedrawAll();
@@ -132,7 +131,7 @@ void CGameController::StartGame() {
     m_targetField.Init(m_scene.get());
 
     m_labelFont = std::make_unique<CFont>();
-    m_labelFont->Load(pic::kGameFont.id, pic::kGameFont.width, pic::kGameFont.height, '0');
+    m_labelFont->Load(pic::kGameFont, '0');
 
     m_scoreCounter.Init(kScoreX, kScoreY, m_scene.get());
     m_clock.Init(kClockX, kClockY, kGameSeconds, m_scene.get());
@@ -310,8 +309,7 @@ void CGameController::WriteResults() {
 }
 
 void CGameController::ShowClosingPicture() {
-    CPictureHolder holder(pic::kClosingPicture.id, pic::kClosingPicture.width,
-                          pic::kClosingPicture.height);
+    CPictureHolder holder(pic::kClosingPicture);
     CSprite picture(&holder, (CRenderer::kScreenWidth - pic::kClosingPicture.width) / 2,
                     m_scene->ViewY() + (CRenderer::kScreenHeight - pic::kClosingPicture.height) / 2,
                     false, false, false, 0);

@@ -32,7 +32,7 @@ void CScoreCounter::Init(int16_t offsetX, int16_t offsetY, CScene* scene) {
     m_scene = scene;
     m_score = m_shown = 0;
     m_font = std::make_unique<CFont>();
-    m_font->Load(pic::kGameFont.id, pic::kGameFont.width, pic::kGameFont.height, kFirstCode);
+    m_font->Load(pic::kGameFont, kFirstCode);
     m_label = std::make_unique<CTextSprite>();
     m_label->Init(scene->ViewX() + offsetX, scene->ViewY() + offsetY, m_font.get(), kMaxChars, true,
                   false);

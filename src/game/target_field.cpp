@@ -25,12 +25,8 @@ constexpr int16_t kAlienPoints = 50;
 constexpr int16_t kShipPenalty = -50;
 constexpr int16_t kAsteroidSeconds = 30;
 
-std::unique_ptr<CFrameSet> LoadFrames(const assets::Picture& first, const assets::Picture& last) {
-    return std::make_unique<CFrameSet>(first.id, last.id, first.width, first.height);
-}
-
 std::unique_ptr<CPictureHolder> LoadPicture(const assets::Picture& picture) {
-    return std::make_unique<CPictureHolder>(picture.id, picture.width, picture.height);
+    return std::make_unique<CPictureHolder>(picture);
 }
 
 }  // namespace
@@ -48,12 +44,12 @@ void CTargetField::Init(CScene* scene) {
     m_alienPresent = 0;
     m_labelTimer = m_bonusCooldown = 0;
     m_label.reset();
-    m_asteroidFrames = LoadFrames(pic::kAsteroid0, pic::kAsteroid2);
-    m_smokeFrames = LoadFrames(pic::kAsteroidSmoke0, pic::kAsteroidSmoke5);
-    m_alienFrames = LoadFrames(pic::kAlien, pic::kAlien);
-    m_alienHitFrames = LoadFrames(pic::kAlienBurst0, pic::kAlienBurst5);
-    m_downShipFrames = LoadFrames(pic::kFriendDown0, pic::kFriendDown4);
-    m_upShipFrames = LoadFrames(pic::kFriendUp0, pic::kFriendUp4);
+    m_asteroidFrames = std::make_unique<CFrameSet>(pic::kAsteroid0, pic::kAsteroid2);
+    m_smokeFrames = std::make_unique<CFrameSet>(pic::kAsteroidSmoke0, pic::kAsteroidSmoke5);
+    m_alienFrames = std::make_unique<CFrameSet>(pic::kAlien, pic::kAlien);
+    m_alienHitFrames = std::make_unique<CFrameSet>(pic::kAlienBurst0, pic::kAlienBurst5);
+    m_downShipFrames = std::make_unique<CFrameSet>(pic::kFriendDown0, pic::kFriendDown4);
+    m_upShipFrames = std::make_unique<CFrameSet>(pic::kFriendUp0, pic::kFriendUp4);
     m_plusTimePicture = LoadPicture(pic::kLabelPlusTime);
     m_plus50Picture = LoadPicture(pic::kLabelPlus50);
     m_plus1Picture = LoadPicture(pic::kLabelPlus1);

@@ -21,6 +21,9 @@ class CFont {
     virtual ~CFont();
 
     void Load(uint32_t pictureId, int32_t stripWidth, int32_t stripHeight, uint16_t firstCode);
+    void Load(const assets::Picture& strip, uint16_t firstCode) {
+        Load(strip.id, strip.width, strip.height, firstCode);
+    }
     // The same from a strip already in memory (the art tool's mock-ups use it).
     void LoadFromPicture(std::unique_ptr<CPicture> strip, uint16_t firstCode);
     // index = character code - first code, as an unsigned byte.

@@ -12,6 +12,9 @@ class CFrameSet {
     CFrameSet() = default;
     // Loads pictures first .. last; a run longer than 30 keeps its first 30.
     CFrameSet(uint32_t firstId, uint32_t lastId, int32_t width, int32_t height);
+    // The run from one named picture to another, all of the first one's size.
+    CFrameSet(const assets::Picture& first, const assets::Picture& last)
+        : CFrameSet(first.id, last.id, first.width, first.height) {}
     CFrameSet(const CFrameSet&) = delete;
     CFrameSet& operator=(const CFrameSet&) = delete;
     ~CFrameSet();

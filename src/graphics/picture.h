@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "assets/assets.h"
 #include "graphics/blit.h"
 #include "graphics/surface.h"
 
@@ -16,6 +17,7 @@ class CPicture {
 
     void Clear();
     void Load(uint32_t resourceId, int32_t width, int32_t height);
+    void Load(const assets::Picture& picture) { Load(picture.id, picture.width, picture.height); }
     void Create(int32_t width, int32_t height);
     void Release();
 

@@ -9,6 +9,8 @@
 class CPictureHolder {
   public:
     CPictureHolder(uint32_t resourceId, int32_t width, int32_t height);
+    explicit CPictureHolder(const assets::Picture& picture)
+        : CPictureHolder(picture.id, picture.width, picture.height) {}
 
     void Reload(uint32_t resourceId, int32_t width, int32_t height);
     void Release();

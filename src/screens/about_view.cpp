@@ -22,7 +22,7 @@ void CAboutView::Enter() {
         m_scene->m_renderer.PresentAll();
     }
     {
-        CPictureHolder panel(pic::kAboutPanel.id, pic::kAboutPanel.width, pic::kAboutPanel.height);
+        CPictureHolder panel(pic::kAboutPanel);
         CSprite sprite(&panel, kPanelX, kPanelY, false, false, false, 0);
         m_scene->DrawSprite(&sprite);
         panel.Release();

@@ -23,8 +23,7 @@ CHelpView::~CHelpView() {
 
 void CHelpView::Enter() {
     {
-        CPictureHolder background(pic::kHelpBackground.id, pic::kHelpBackground.width,
-                                  pic::kHelpBackground.height);
+        CPictureHolder background(pic::kHelpBackground);
         CSprite sprite(&background, 0, 0, false, false, false, 0);
         m_scene->DrawSprite(&sprite);
         background.Release();

@@ -94,14 +94,13 @@ void CHiScoreView::Enter() {
         settings.m_resultsPending = false;
     }
 
-    m_background = std::make_unique<CPictureHolder>(
-        pic::kScoresBackground.id, pic::kScoresBackground.width, pic::kScoresBackground.height);
+    m_background = std::make_unique<CPictureHolder>(pic::kScoresBackground);
     m_backgroundSprite =
         std::make_unique<CSprite>(m_background.get(), 0, 0, false, false, false, 0);
     m_scene->DrawSprite(m_backgroundSprite.get());
 
     m_font = std::make_unique<CFont>();
-    m_font->Load(pic::kMenuFont.id, pic::kMenuFont.width, pic::kMenuFont.height, kFontFirstCode);
+    m_font->Load(pic::kMenuFont, kFontFirstCode);
     m_text = std::make_unique<CTextSprite>();
     m_text->Init(0, 0, m_font.get(), kMaxTextChars, true, false);
 
@@ -231,8 +230,7 @@ void CHiScoreView::RedrawTable() {
         PutName(FieldText(r.m_name), x);
         PutText(Decimal(r.m_score), x, kScoreY);
         if (r.m_newest) {
-            CPictureHolder marker(pic::kNewestMarker.id, pic::kNewestMarker.width,
-                                  pic::kNewestMarker.height);
+            CPictureHolder marker(pic::kNewestMarker);
             CSprite sprite(&marker, x + kMarkerDx, kMarkerY, false, true, false, 0xFFFF);
             m_scene->DrawSprite(&sprite);
             marker.Release();

@@ -103,13 +103,12 @@ void CMainMenuView::Enter() {
         m_stripSprites[i] = std::make_unique<CSprite>(m_stripPictures[i].get(), kStripTable[i].x,
                                                       kStartY, false, true, false, 0xFFFF);
     }
-    m_ship = std::make_unique<CPictureHolder>(pic::kMenuShip.id, pic::kMenuShip.width,
-                                              pic::kMenuShip.height);
+    m_ship = std::make_unique<CPictureHolder>(pic::kMenuShip);
     m_shipSprite =
         std::make_unique<CSprite>(m_ship.get(), kShipX, kStartY, true, true, false, 0xFFFF);
 
     m_font = std::make_unique<CFont>();
-    m_font->Load(pic::kMenuFont.id, pic::kMenuFont.width, pic::kMenuFont.height, kFirstGlyphCode);
+    m_font->Load(pic::kMenuFont, kFirstGlyphCode);
     m_nameText = std::make_unique<CTextSprite>();
     m_nameText->Init(kStripTable[kNameStrip].x, kNameTextY, m_font.get(), kNameMaxChars, true,
                      false);

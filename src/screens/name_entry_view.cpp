@@ -56,8 +56,7 @@ void CNameEntryView::Enter() {
     SetStatProvider("name_entry", [this](StatLines& lines) {
         if (m_settings) lines.Add("user_name", QuotedText(FieldText(m_settings->m_userName)));
     });
-    m_background = std::make_unique<CPictureHolder>(
-        pic::kNameBackground.id, pic::kNameBackground.width, pic::kNameBackground.height);
+    m_background = std::make_unique<CPictureHolder>(pic::kNameBackground);
     m_backgroundSprite =
         std::make_unique<CSprite>(m_background.get(), 0, 0, false, false, false, 0);
     m_scene->AddSprite(m_backgroundSprite.get(), kBackgroundLayer);
@@ -66,7 +65,7 @@ void CNameEntryView::Enter() {
     m_length = 0;
 
     m_font = std::make_unique<CFont>();
-    m_font->Load(pic::kMenuFont.id, pic::kMenuFont.width, pic::kMenuFont.height, 48);
+    m_font->Load(pic::kMenuFont, 48);
     m_nameText = std::make_unique<CTextSprite>();
     m_nameText->Init(kNameX, kNameY, m_font.get(), kMaxLength, true, false);
     m_scene->AddSprite(m_nameText->Sprite(), kNameLayer);

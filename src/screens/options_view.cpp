@@ -101,8 +101,7 @@ COptionsView::~COptionsView() {
 void COptionsView::Enter() {
     m_touched = 0;
     {
-        CPictureHolder background(pic::kOptionsBackground.id, pic::kOptionsBackground.width,
-                                  pic::kOptionsBackground.height);
+        CPictureHolder background(pic::kOptionsBackground);
         CSprite sprite(&background, 0, 0, false, false, false, 0);
         m_scene->DrawSprite(&sprite);
         sprite.Release();

@@ -54,8 +54,7 @@ void CPauseView::Enter() {
     m_sliding = 1;
     m_lastSlide = 0;
     m_pressed = kNone;
-    m_panelPicture = std::make_unique<CPictureHolder>(pic::kPausePanel.id, pic::kPausePanel.width,
-                                                      pic::kPausePanel.height);
+    m_panelPicture = std::make_unique<CPictureHolder>(pic::kPausePanel);
     m_panel = std::make_unique<CSprite>(m_panelPicture.get(), kPanelRight, kPanelTop, false, false,
                                         false, 0);
     for (int i = 0; i < kSlotCount; ++i) {

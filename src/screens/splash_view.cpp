@@ -40,7 +40,7 @@ void CSplashView::Enter() {
     ShowControl(m_skipButton.get(), kControlLayer);
 
     m_picture = std::make_unique<CPicture>();
-    m_picture->Load(pic::kTurnRequest.id, pic::kTurnRequest.width, pic::kTurnRequest.height);
+    m_picture->Load(pic::kTurnRequest);
 
     m_presenter = m_scene->m_renderer.m_presenter.get();
     m_lastTurn = 0;

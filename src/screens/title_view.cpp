@@ -16,9 +16,9 @@ void ReleasePicture(std::unique_ptr<CPicture>& picture) {
 
 void CTitleView::Enter() {
     m_title = std::make_unique<CPicture>();
-    m_title->Load(pic::kTitleArt.id, pic::kTitleArt.width, pic::kTitleArt.height);
+    m_title->Load(pic::kTitleArt);
     m_prompt = std::make_unique<CPicture>();
-    m_prompt->Load(pic::kTapPrompt.id, pic::kTapPrompt.width, pic::kTapPrompt.height);
+    m_prompt->Load(pic::kTapPrompt);
     m_lastBlink = 0;
     m_promptShown = 0;
 }
