@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/application.h"
@@ -16,17 +17,37 @@
 
 namespace {
 
+// A data folder of the run's own and the generated pack (STARBREAK_BENCH_PACK) when given; both
+// are put back by the destructor.
+struct BenchRun {
+    std::string dir;
+    std::unique_ptr<platform::ResourcePack> pack;
+    std::string error;
+    BenchRun() {
+        dir = (std::filesystem::temp_directory_path() / "starbreak-bench-XXXXXX").string();
+        if (!mkdtemp(dir.data())) {
+            dir.clear();
+            return;
+        }
+        platform::SetDataDirectory(dir);
+        const char* packPath = std::getenv("STARBREAK_BENCH_PACK");
+        if (packPath) pack = platform::ResourcePack::FromFile(packPath, error);
+    }
+    ~BenchRun() {
+        platform::InstallResourcePack(nullptr);
+        if (dir.empty()) return;
+        platform::SetDataDirectory({});
+        std::filesystem::remove_all(dir);
+    }
+};
+
 void BM_HeadlessThreeMinutes(benchmark::State& state) {
-    std::string dir = (std::filesystem::temp_directory_path() / "starbreak-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
+    BenchRun run;
+    if (run.dir.empty()) {
         state.SkipWithError("no temporary directory");
         return;
     }
-    platform::SetDataDirectory(dir);
-    std::string error;
-    const char* packPath = std::getenv("STARBREAK_BENCH_PACK");
-    auto pack = packPath ? platform::ResourcePack::FromFile(packPath, error) : nullptr;
-    platform::InstallResourcePack(std::move(pack));  // without a pack pictures stay black
+    platform::InstallResourcePack(std::move(run.pack));  // without a pack pictures stay black
 
     constexpr uint64_t kStart = 100000, kLength = 180000;
     for (auto _ : state) {
@@ -42,9 +63,6 @@ void BM_HeadlessThreeMinutes(benchmark::State& state) {
     }
     state.counters["virtual_per_real"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kLength / 1000.0, benchmark::Counter::kIsRate);
-    platform::InstallResourcePack(nullptr);
-    platform::SetDataDirectory({});
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HeadlessThreeMinutes)->Unit(benchmark::kMillisecond);
 
@@ -63,21 +81,18 @@ std::string WholeGameScript() {
 }
 
 void BM_HeadlessWholeGame(benchmark::State& state) {
-    std::string dir = (std::filesystem::temp_directory_path() / "starbreak-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
+    BenchRun run;
+    if (run.dir.empty()) {
         state.SkipWithError("no temporary directory");
         return;
     }
-    platform::SetDataDirectory(dir);
-    std::string error;
-    const char* packPath = std::getenv("STARBREAK_BENCH_PACK");
-    auto pack = packPath ? platform::ResourcePack::FromFile(packPath, error) : nullptr;
-    if (!pack) {
+    if (!run.pack) {
         state.SkipWithError("a whole game needs the generated pack (STARBREAK_BENCH_PACK)");
         return;
     }
-    platform::InstallResourcePack(std::move(pack));
+    platform::InstallResourcePack(std::move(run.pack));
     std::vector<ScriptAction> actions;
+    std::string error;
     if (!ParseScript(WholeGameScript(), actions, error)) {
         state.SkipWithError(error.c_str());
         return;
@@ -86,7 +101,7 @@ void BM_HeadlessWholeGame(benchmark::State& state) {
         platform::HeadlessBackend backend(kScriptStartTick);
         backend.messageBoxesToStderr = false;
         std::vector<std::string> failures;
-        ScheduleScript(actions, backend, dir, failures);
+        ScheduleScript(actions, backend, run.dir, failures);
         platform::SetBackend(&backend);
         {
             CApplication app;
@@ -94,9 +109,6 @@ void BM_HeadlessWholeGame(benchmark::State& state) {
         }
         platform::SetBackend(nullptr);
     }
-    platform::InstallResourcePack(nullptr);
-    platform::SetDataDirectory({});
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HeadlessWholeGame)->Unit(benchmark::kMillisecond);
 
