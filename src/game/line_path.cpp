@@ -42,10 +42,16 @@ PathPoint CLinePath::Next() {
     return {m_x, m_y};
 }
 
+bool CLinePath::NearEnd() const {
+    return std::abs(m_x - m_endX) <= kEndTolerance && std::abs(m_y - m_endY) <= kEndTolerance;
+}
+
 bool CLinePath::IsDone() {
     if (m_done) return true;
-    if (std::abs(m_x - m_endX) <= kEndTolerance && std::abs(m_y - m_endY) <= kEndTolerance) {
-        m_done = 1;
-    }
+    // Along the major axis the walk has reached the end once its distance to it is no longer
+    // positive in the walking direction.
+    const int32_t ahead =
+        m_xMajorStep != 0 ? (m_endX - m_x) * m_xMajorStep : (m_endY - m_y) * m_yMajorStep;
+    if (m_speed <= 0 || NearEnd() || ahead <= 0) m_done = 1;
     return m_done != 0;
 }

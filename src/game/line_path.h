@@ -11,8 +11,12 @@ class CLinePath : public CMotionPath {
     CLinePath(int32_t startX, int32_t startY, int32_t endX, int32_t endY, int32_t speed);
 
     PathPoint Next() override;
-    // True once the point is within 5 pixels of the end on both axes.
+    // True once the point is within 5 pixels of the end on both axes, or a move has reached or
+    // passed the end (a fast walk can step over that window); at once for a speed that cannot
+    // move.
     bool IsDone() override;
+    // Only the 5-pixel window: the zigzag turns its legs on this alone.
+    bool NearEnd() const;
 
     uint8_t m_done = 0;
     int32_t m_x, m_y;

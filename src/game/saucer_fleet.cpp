@@ -65,7 +65,14 @@ void CSaucerFleet::Init(CScene* scene) {
     m_downSaucerFrames = frames(pic::kSaucerDown0, pic::kSaucerDown2);
     m_upSaucerFrames = frames(pic::kSaucerUp0, pic::kSaucerUp2);
     m_scene = scene;
-    SetStatProvider("saucers", [this](StatLines& lines) { lines.Add("saucers", m_targetCount); });
+    SetStatProvider("saucers", [this](StatLines& lines) {
+        lines.Add("saucers", m_targetCount);
+        for (int i = 0; i < m_targetCount; ++i) {
+            const CTarget* ship = m_targets[i].get();
+            if (!ship || !ship->Sprite()) continue;
+            lines.Add("fleet", std::to_string(i) + " " + ship->Placement());
+        }
+    });
 }
 
 FleetReport CSaucerFleet::Process(const InputEvent& event, bool canShoot, int32_t mode) {

@@ -69,6 +69,12 @@ void CTarget::Step(CLayeredScene& scene) {
     scene.MarkChanged(m_sprite.get());
 }
 
+std::string CTarget::Placement() const {
+    if (!m_sprite) return std::to_string(m_kind);
+    return std::to_string(m_kind) + " " + std::to_string(m_sprite->m_x) + " " +
+           std::to_string(m_sprite->m_y);
+}
+
 void CTarget::Release() {
     m_path.reset();
     if (m_sprite) m_sprite->Release();

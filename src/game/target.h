@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/motion_path.h"
 #include "graphics/animated_sprite.h"
@@ -49,6 +50,8 @@ class CTarget {
     void Release();
 
     CAnimatedSprite* Sprite() const { return m_sprite.get(); }
+    // "KIND X Y": the kind and the sprite's scene position, for the statdump.
+    std::string Placement() const;
     bool Finished() const { return m_finished != 0; }
 
     uint32_t m_lastMove = 0;

@@ -61,6 +61,11 @@ void CTargetField::Init(CScene* scene) {
         l.Add("targets", m_targetCount);
         l.Add("alien", m_alienPresent ? 1 : 0);
         l.Add("effects", m_effectCount);
+        for (int32_t i = 0; i < m_targetCount; ++i) {
+            const CTarget* target = m_targets[i].get();
+            if (!target || !target->Sprite()) continue;
+            l.Add("field", std::to_string(i) + " " + target->Placement());
+        }
     });
 }
 

@@ -36,7 +36,7 @@ void CZigzagPath::StartLeg(int32_t startX, int32_t startY, int32_t endX, int32_t
 }
 
 PathPoint CZigzagPath::Next() {
-    if (m_segment->IsDone()) {
+    if (m_segment->NearEnd()) {
         const int32_t endY = m_legEndY + m_direction * (60 + m_random.Roll(1000) % 140);
         const int32_t swing = 5 + m_random.Roll(1000) % 45;
         m_dx = m_dx < 0 ? swing : -swing;

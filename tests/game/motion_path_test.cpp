@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "game/line_path.h"
@@ -55,9 +57,91 @@ TEST(LinePath, YMajorAndBackwardLinesAndSpeedZero) {
     EXPECT_TRUE(points.back() == (PathPoint{97, 40}));
     for (size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i].y, 49 - static_cast<int>(i));
 
+    // A speed that cannot move ends at once instead of parking for the rest of the game.
     CLinePath parked(10, 20, 200, 900, 0);
-    for (int i = 0; i < 50; ++i) EXPECT_TRUE(parked.Next() == (PathPoint{10, 20}));
-    EXPECT_FALSE(parked.IsDone());
+    EXPECT_TRUE(parked.IsDone());
+    EXPECT_TRUE(parked.Next() == (PathPoint{10, 20}));
+}
+
+// The walk as it was before a move past the end finished it: the same Bresenham sub-steps, done
+// only inside the 5-pixel window.
+struct OldLineWalk {
+    OldLineWalk(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t s)
+        : x(x0), y(y0), endX(x1), endY(y1), speed(s) {
+        const int32_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+        const int32_t sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
+        if (dx >= dy) {
+            xMajor = sx, yMinor = sy, longDelta = dx, shortDelta = dy;
+        } else {
+            yMajor = sy, xMinor = sx, longDelta = dy, shortDelta = dx;
+        }
+        error = longDelta / 2;
+    }
+    PathPoint Next() {
+        for (int32_t i = 0; i < speed; ++i) {
+            error += shortDelta;
+            if (error >= longDelta) {
+                error -= longDelta;
+                x += xMinor, y += yMinor;
+            }
+            x += xMajor, y += yMajor;
+        }
+        return {x, y};
+    }
+    bool InWindow() const { return std::abs(x - endX) <= 5 && std::abs(y - endY) <= 5; }
+
+    int32_t x, y, endX, endY, speed;
+    int32_t xMajor = 0, yMajor = 0, xMinor = 0, yMinor = 0;
+    int32_t error = 0, longDelta = 0, shortDelta = 0;
+};
+
+struct Line {
+    int32_t x0, y0, x1, y1;
+};
+
+// The courses the game sets (field ships down and up, asteroids, launches, near-miss flights
+// from anywhere, formations, points labels) and the short and level cases around them.
+constexpr Line kLines[] = {
+    {10, -100, 140, 1035}, {130, 1000, 5, -75},   {-50, 300, 290, 100},   {150, 1050, 0, -160},
+    {79, -199, 0, 1120},   {120, 400, 159, -160}, {20, 1280, 60, -320},   {105, -240, 80, 1280},
+    {0, 0, 50, 50},        {50, 50, 0, 0},        {100, -150, 104, -160}, {20, 20, 23, 21},
+    {0, 0, 12, 0},         {60, 1110, 40, 1120},  {0, 500, 240, 500},     {80, 1280, 80, -320},
+    {5, 5, 5, 5},          {200, 90, 211, 79},
+};
+
+TEST(LinePath, EveryLineEndsWhereTheOldWalkReachedOrPassedItsEnd) {
+    int oldNeverEnds = 0;
+    for (const Line& l : kLines) {
+        const int32_t longDelta = std::max(std::abs(l.x1 - l.x0), std::abs(l.y1 - l.y0));
+        for (int32_t speed = 0; speed <= 30; ++speed) {
+            SCOPED_TRACE(::testing::Message() << "(" << l.x0 << "," << l.y0 << ")->(" << l.x1 << ","
+                                              << l.y1 << ") speed " << speed);
+            CLinePath line(l.x0, l.y0, l.x1, l.y1, speed);
+            OldLineWalk old(l.x0, l.y0, l.x1, l.y1, speed);
+            // Each move walks speed major steps and longDelta of them reach the end.
+            const int32_t bound = speed == 0 ? 0 : (longDelta + speed - 1) / speed;
+            int32_t moves = 0;
+            while (!line.IsDone()) {
+                ASSERT_FALSE(old.InWindow()) << "the old walk would have ended here";
+                ASSERT_LT(moves, bound);
+                const PathPoint p = line.Next();
+                const PathPoint q = old.Next();
+                ASSERT_TRUE(p == q) << "move " << moves << ": (" << p.x << "," << p.y
+                                    << ") against (" << q.x << "," << q.y << ")";
+                ++moves;
+            }
+            // Where the old walk never met its window, it flew on for ever.
+            if (speed > 0) {
+                bool ended = old.InWindow();
+                for (int i = 0; i < 4 * 1400 && !ended; ++i) {
+                    old.Next();
+                    ended = old.InWindow();
+                }
+                oldNeverEnds += !ended;
+            }
+        }
+    }
+    EXPECT_GT(oldNeverEnds, 0) << "the table should hold lines the old rule never ended";
 }
 
 TEST(LinePath, CoincidingEndsAreDoneAtOnce) {

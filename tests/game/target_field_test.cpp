@@ -180,7 +180,7 @@ TEST_F(TargetFieldTest, SpawnedObjectsStartWhereTheyShould) {
     }
 }
 
-TEST_F(TargetFieldTest, AFriendlyShipWithSpeedZeroNeverMovesAndKeepsItsSlot) {
+TEST_F(TargetFieldTest, AFriendlyShipWithSpeedZeroEndsOnItsFirstPassAndFreesItsSlot) {
     // Ships are drawn anew until one gets the speed 0 draw.
     for (int attempt = 0; attempt < 1000; ++attempt) {
         Wait(1);
@@ -189,18 +189,11 @@ TEST_F(TargetFieldTest, AFriendlyShipWithSpeedZeroNeverMovesAndKeepsItsSlot) {
         field.RemoveTarget(0);
     }
     ASSERT_EQ(field.m_targetCount, 1);
-    CTarget* ship = field.m_targets[0].get();
+    const CTarget* ship = field.m_targets[0].get();
     ASSERT_EQ(static_cast<const CLinePath*>(ship->m_path.get())->m_speed, 0);
-    const int32_t x = ship->Sprite()->m_x, y = ship->Sprite()->m_y;
-    for (int pass = 0; pass < 18000; ++pass) {  // three minutes of timer passes
-        Pass();
-        ASSERT_EQ(ship->Sprite()->m_x, x);
-        ASSERT_EQ(ship->Sprite()->m_y, y);
-    }
-    EXPECT_FALSE(ship->Finished());
-    bool kept = false;
-    for (int i = 0; i < field.m_targetCount; ++i) kept |= field.m_targets[i].get() == ship;
-    EXPECT_TRUE(kept);
+    settings->m_specialEffects = false;  // fewer newcomers to tell apart
+    Pass();
+    for (int i = 0; i < field.m_targetCount; ++i) EXPECT_NE(field.m_targets[i].get(), ship);
 }
 
 TEST_F(TargetFieldTest, ARemovedObjectsSlotTakesTheLastOneWhichIsNotSteppedAgain) {
