@@ -53,6 +53,8 @@ void CShotImpacts::Update() {
 void CShotImpacts::Remove(int32_t j) {
     if (j < 0 || j >= m_count || !m_effects[j]) return;
     if (m_scene) m_scene->RemoveAnimated(m_effects[j]->Sprite());
+    // Emptied first: moving the last slot onto itself would keep its puff alive.
+    m_effects[j].reset();
     --m_count;
     m_effects[j] = std::move(m_effects[m_count]);
 }

@@ -179,6 +179,23 @@ TEST_F(EffectsTest, RemovingFromTheMiddleMovesTheLastLiveEffectDown) {
     for (const CSprite* s : live) EXPECT_FALSE(Listed(s));
 }
 
+TEST_F(EffectsTest, AFinishedPuffInTheLastLiveSlotIsDestroyed) {
+    for (const int live : {1, 3}) {
+        SCOPED_TRACE(live);
+        CShotImpacts impacts;
+        impacts.Init(&scene);
+        for (int i = 0; i < live; ++i) impacts.Add(20 * i, 100);
+        const CSprite* lastSprite = impacts.m_effects[live - 1]->Sprite();
+        for (int j = 0; j < live - 1; ++j) impacts.m_effects[j]->Sprite()->SetFrame(3);
+        impacts.m_effects[live - 1]->Sprite()->SetFrame(4);
+        impacts.Update();
+        EXPECT_EQ(impacts.Count(), live - 1);
+        EXPECT_EQ(impacts.m_effects[live - 1], nullptr) << "the slot is emptied";
+        EXPECT_FALSE(Listed(lastSprite));
+        impacts.Release();
+    }
+}
+
 TEST_F(EffectsTest, ExplosionsFreedFromTheMiddleAreReleasedOnce) {
     CExplosions explosions;
     explosions.Init(&scene);
