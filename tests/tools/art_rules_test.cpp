@@ -148,6 +148,29 @@ TEST_F(PackedArt, EightWidestCharactersFitTheNameBar) {
     }
 }
 
+// The pause panel (at display x 70) names itself in the strip above its OPTIONS button (drawn
+// from display x 82, rim included): in bright text, every glyph whole, clear of the panel's
+// bevel and of the button's rim by a row.
+TEST(ArtRules, PausePanelCaptionIsBrightAndClearOfTheButtons) {
+    constexpr int kButtonRow = 82 - 70, kBevelRows = 3;
+    ArtPicture panel = LoadArtPicture(518);
+    ASSERT_GT(panel.w, kButtonRow);
+    auto bright = [](uint16_t px) {
+        return (px >> 11) >= 26 && ((px >> 5) & 63) >= 52 && (px & 31) >= 26;
+    };
+    int caption = 0, first = panel.w, last = -1;
+    for (int y = 0; y < panel.h; ++y)
+        for (int x = 0; x < kButtonRow + 2; ++x)
+            if (bright(panel.at(x, y))) {
+                ++caption;
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    EXPECT_GT(caption, 30) << "six letters in bright text";
+    EXPECT_GE(first, kBevelRows);
+    EXPECT_LE(last, kButtonRow - 2);
+}
+
 // What the game decodes from the pack is what the generator drew, pixel for pixel.
 TEST_F(PackedArt, PackedPicturesDecodeToTheDrawnPixels) {
     for (const AssetRow& r : AssetRows()) {

@@ -249,12 +249,17 @@ void HelpBackground(Canvas& c, Registry& reg) {
 
 void PausePanel(Canvas& c, Registry&) {
     c.Panel(0, 0, 120, 170, 8, Hex(0x2C3868), Hex(0x101838));
+    // Between the bevel (rows 1 and 2) and the OPTIONS button's rim (row 12) the face has nine
+    // rows: capitals seven high on a whole-pixel baseline fill rows 4 to 10 and end on a pixel
+    // edge, with a dark drop row under them.
     TextStyle s;
     s.face = Face::Display;
-    s.size = 11;
-    s.letterSpacing = 2;
-    s.fill = Hex(0x8090C0);
-    c.Text("PAUSED", 60, 6.5, s, Align::Center);
+    s.size = 10;
+    s.letterSpacing = 1.5;
+    s.fill = pal::kBevelLo;
+    c.Text("PAUSED", 61, 12, s, Align::Center, false);
+    s.fill = pal::kText;
+    c.Text("PAUSED", 60, 11, s, Align::Center, false);
 }
 
 }  // namespace
