@@ -3,6 +3,8 @@
 # make lint - the house format and clang-tidy
 # make bench - Release build of the benchmarks, printing each figure against its anchor
 # make screenshots - the README's pictures, by the headless runner
+# make deb - the Debian package, build/deb/starbreak_VERSION-1_ARCH.deb (CPack, cmake/deb.cmake)
+# make test-deb - builds it, lints it, installs it, plays a game with it, purges it (needs root)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -11,7 +13,8 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DSTARBREAK_WERROR=ON
 endif
 
-.PHONY: all setup configure build run test test-sanitize test-release lint bench fuzz clean
+.PHONY: all setup setup-deb configure build run test test-sanitize test-release lint bench fuzz deb test-deb \
+	screenshots clean
 
 all: build
 
@@ -70,6 +73,24 @@ screenshots: build
 	rm -rf $(BUILD)/screenshots-data
 	$(BUILD)/release/starbreak --headless --mute --data-dir $(BUILD)/screenshots-data \
 		--script tests/scripts/readme.txt --screenshots docs/images
+
+setup-deb:
+	@bash scripts/setup deb
+
+# Debian's build flags (hardening on, BIND_NOW too) over a Release build; CMake reads no CPPFLAGS,
+# so they join the compiler flags.
+deb: setup-deb
+	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"; \
+	cmake -S . -B $(BUILD)/deb/build -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTARBREAK_DEB=ON \
+		-DSTARBREAK_TESTS=OFF -DCMAKE_C_FLAGS="$$CFLAGS $$CPPFLAGS" \
+		-DCMAKE_CXX_FLAGS="$$CXXFLAGS $$CPPFLAGS" -DCMAKE_ASM_FLAGS="$$ASFLAGS" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS" $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/deb/build -j $(JOBS)
+	rm -f $(BUILD)/deb/starbreak_*.deb
+	cd $(BUILD)/deb/build && cpack
+
+test-deb: deb
+	bash scripts/test-deb $(BUILD)/deb
 
 clean:
 	rm -rf $(BUILD)
