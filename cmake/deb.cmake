@@ -1,7 +1,7 @@
 # The Debian package (make deb): the same install rules as cmake --install, with Debian's games
 # layout, packed by CPack. What debhelper would do by itself is done here: gzip -9n of the man
-# page and changelog, Depends from dpkg-shlibdeps, dh_strip's stripping, strict permissions; the Makefile
-# passes dpkg-buildflags.
+# page and changelog, Depends from dpkg-shlibdeps, dh_strip's stripping, strict permissions.
+# The Makefile passes dpkg-buildflags.
 set(STARBREAK_DEB_REVISION 1)
 set(STARBREAK_DEB_DIR ${CMAKE_SOURCE_DIR}/dist/deb)
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "test_support.h"
@@ -54,6 +55,18 @@ TEST(Install, PutsEverythingWhereTheDesktopLooksForIt) {
     EXPECT_NE(meta.find("<id>org.starbreak.Starbreak</id>"), std::string::npos);
     EXPECT_NE(meta.find("<launchable type=\"desktop-id\">org.starbreak.Starbreak.desktop<"),
               std::string::npos);
+    // Every screenshot is one of the headless runner's pictures in docs/images, published under
+    // one web folder: a renamed picture must not leave a dead link.
+    const fs::path images = fs::path(std::getenv("STARBREAK_SOURCE_DIR")) / "docs/images";
+    int shots = 0;
+    for (size_t at = meta.find("<image"); at != std::string::npos;
+         at = meta.find("<image", at + 1), ++shots) {
+        const size_t end = meta.find("</image>", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string url = meta.substr(at, end - at);
+        EXPECT_TRUE(fs::is_regular_file(images / url.substr(url.rfind('/') + 1))) << url;
+    }
+    EXPECT_GE(shots, 1);
 }
 
 TEST(Install, DesktopEntryAndMetainfoPassTheDistributionValidators) {
