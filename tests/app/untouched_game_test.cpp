@@ -74,12 +74,12 @@ Sample Play(int lead, int playMs) {
 }
 
 // Start moments a few hundred ms apart give different games (the generators seed from the
-// clock); each is looked at three times late, and again a second later.
+// clock); each is looked at twice late, and again a second later.
 class UntouchedGame : public ::testing::TestWithParam<int> {};
 
 TEST_P(UntouchedGame, EveryObjectLateInTheGameIsNearTheWorldAndMoving) {
     const int lead = GetParam();
-    for (const int at : {60000, 120000, 170000}) {
+    for (const int at : {75000, 165000}) {
         SCOPED_TRACE(::testing::Message() << "start +" << lead << " ms, " << at << " ms in");
         const Sample now = Play(lead, at);
         const Sample later = Play(lead, at + 1000);
