@@ -78,8 +78,9 @@ enum class DbSeek { Beginning, End, Next };
 uint32_t DbSeekRecord(DbHandle db, DbSeek how, uint32_t& index);
 // The current record's properties.
 bool DbReadRecord(DbHandle db, DbRecord& out);
-// Replaces the current record's properties in one transaction, or adds a record at the end when
-// there is no current record; answers the record's identifier.
+// Replaces the current record's properties in one transaction (inside a platform::SaveScope,
+// part of the save's), or adds a record at the end when there is no current record; answers the
+// record's identifier.
 uint32_t DbWriteRecord(DbHandle db, std::span<const DbPropVal> props);
 
 uint32_t DbLastError();

@@ -26,7 +26,8 @@ uint32_t RegReadStringSize(RegKey key, std::u16string_view name, uint32_t& bytes
 // Copies the string into buffer, cut to fit, always terminated; buffer may not be empty.
 uint32_t RegReadString(RegKey key, std::u16string_view name, std::span<char16_t> buffer);
 
-// Each write is one transaction: after a failure the previous value is still there.
+// Each write is one transaction (inside a platform::SaveScope, part of the save's): after a
+// failure the previous value is still there.
 uint32_t RegWriteNumber(RegKey key, std::u16string_view name, uint32_t value);
 uint32_t RegWriteString(RegKey key, std::u16string_view name, std::u16string_view value);
 

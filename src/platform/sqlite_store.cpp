@@ -96,6 +96,12 @@ struct State {
     // Open for reading only (a read-only file, a full disk): what every write answers.
     int readOnlyCode = SQLITE_OK;
     uint64_t generation = 0;
+    // The save in progress (BeginSave … EndSave).
+    int saveDepth = 0;
+    bool saveBegun = false;  // a write in it has begun its transaction
+    bool saveOpen = false;   // that transaction is open
+    int saveBeginRc = SQLITE_OK;
+    bool saveFailed = false;  // a write in it was rolled back
 };
 
 // Constant-initialised, so closing at exit never meets a destroyed state.
@@ -516,10 +522,62 @@ std::u16string Statement::Text(int column) const {
     return std::u16string(static_cast<const char16_t*>(text), bytes / 2);
 }
 
+void BeginSave() {
+    State& state = GetState();
+    if (state.saveDepth++ > 0) return;
+    state.saveBegun = state.saveOpen = state.saveFailed = false;
+    state.saveBeginRc = SQLITE_OK;
+}
+
+int EndSave(bool commit) {
+    State& state = GetState();
+    if (state.saveDepth == 0) return SQLITE_MISUSE;
+    if (--state.saveDepth > 0) {
+        if (!commit) state.saveFailed = true;
+        return SQLITE_OK;
+    }
+    if (!state.saveOpen) return commit ? state.saveBeginRc : SQLITE_OK;
+    state.saveOpen = false;
+    sqlite3* db = state.db;
+    // SQLite itself may have ended the transaction after a failed write (a full disk, I/O).
+    const bool alive = db && !sqlite3_get_autocommit(db);
+    if (!commit || state.saveFailed || !alive) {
+        if (alive) Exec(db, "ROLLBACK");
+        return commit ? SQLITE_ABORT : SQLITE_OK;
+    }
+    int rc = Exec(db, "COMMIT");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    return rc;
+}
+
 Transaction::Transaction() : m_beginRc(SQLITE_CANTOPEN), m_open(false) {
+    State& state = GetState();
+    if (state.saveDepth > 0) {
+        // The save's transaction begins with its first write, so a save that changes nothing
+        // touches nothing (and cannot fail on a full disk or a read-only file).
+        if (!state.saveBegun) {
+            state.saveBegun = true;
+            sqlite3* db = Connection();
+            state.saveBeginRc = !db                               ? SQLITE_CANTOPEN
+                                : state.readOnlyCode != SQLITE_OK ? state.readOnlyCode
+                                                                  : Exec(db, "BEGIN IMMEDIATE");
+            state.saveOpen = state.saveBeginRc == SQLITE_OK;
+        }
+        // Inside a save a write never commits on its own: if the save's transaction is gone,
+        // the write fails rather than land alone.
+        if (!state.saveOpen || !state.db || sqlite3_get_autocommit(state.db)) {
+            m_beginRc = state.saveOpen ? SQLITE_ABORT : state.saveBeginRc;
+            state.saveFailed = true;
+            return;
+        }
+        m_beginRc = Exec(state.db, "SAVEPOINT write");
+        m_open = m_savepoint = m_beginRc == SQLITE_OK;
+        if (!m_open) state.saveFailed = true;
+        return;
+    }
     if (sqlite3* db = Connection()) {
-        if (GetState().readOnlyCode != SQLITE_OK) {
-            m_beginRc = GetState().readOnlyCode;
+        if (state.readOnlyCode != SQLITE_OK) {
+            m_beginRc = state.readOnlyCode;
             return;
         }
         m_beginRc = Exec(db, "BEGIN IMMEDIATE");
@@ -528,12 +586,19 @@ Transaction::Transaction() : m_beginRc(SQLITE_CANTOPEN), m_open(false) {
 }
 
 Transaction::~Transaction() {
-    if (m_open) Exec(GetState().db, "ROLLBACK");
+    if (!m_open) return;
+    State& state = GetState();
+    if (!m_savepoint) {
+        Exec(state.db, "ROLLBACK");
+        return;
+    }
+    state.saveFailed = true;
+    if (!sqlite3_get_autocommit(state.db)) Exec(state.db, "ROLLBACK TO write; RELEASE write");
 }
 
 int Transaction::Commit() {
     if (!m_open) return m_beginRc;
-    int rc = Exec(GetState().db, "COMMIT");
+    int rc = Exec(GetState().db, m_savepoint ? "RELEASE write" : "COMMIT");
     // A failed commit leaves the transaction open; the destructor rolls it back.
     if (rc == SQLITE_OK) m_open = false;
     return rc;
@@ -547,6 +612,8 @@ void CloseStore() {
     state.db = nullptr;
     state.unusable = false;
     state.readOnlyCode = SQLITE_OK;
+    state.saveDepth = 0;
+    state.saveOpen = false;
 }
 
 }  // namespace platform

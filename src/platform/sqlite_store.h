@@ -68,7 +68,15 @@ class Statement {
     int m_prepareRc = 0;
 };
 
-// One write transaction; rolled back unless Commit succeeded.
+// A save groups every write made until EndSave into one transaction, begun by its first write
+// (the writes' own become savepoints in it), so a failed write or a killed process leaves the whole
+// old save or the whole new one. Saves nest; the outermost ends the transaction. EndSave(true)
+// answers the commit's result; a save in which a write failed is rolled back and answers
+// SQLITE_ABORT.
+void BeginSave();
+int EndSave(bool commit);
+
+// One write transaction, or a savepoint inside a save; rolled back unless Commit succeeded.
 class Transaction {
   public:
     Transaction();
@@ -82,6 +90,7 @@ class Transaction {
   private:
     int m_beginRc;
     bool m_open;
+    bool m_savepoint = false;
 };
 
 }  // namespace store

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/save_scope.h"
 #include "storage/ce_db_prop_array.h"
 #include "storage/wide_field.h"
 
@@ -27,6 +28,20 @@ void ReportOpenFailure() {
             break;
         case platform::kErrorInvalidParameter:
             ShowError("A parameter was invalid.");
+            break;
+        default:
+            break;
+    }
+}
+
+// What a failed write tells the player, by its error code.
+void ReportWriteFailure(uint32_t error) {
+    switch (error) {
+        case platform::kErrorDiskFull:
+            ShowError("Disk is full!", platform::MessageIcon::None);
+            break;
+        case platform::kErrorInvalidParameter:
+            ShowError("Invalid parameter!", platform::MessageIcon::None);
             break;
         default:
             break;
@@ -68,6 +83,7 @@ CHiScores::~CHiScores() {
 }
 
 void CHiScores::CreateDatabase() {
+    platform::SaveScope save;  // the new database with all its records, or nothing
     if (platform::DbCreate(m_storeVolume, kDatabaseName, kDatabaseType) == 0) {
         switch (platform::DbLastError()) {
             case platform::kErrorAlreadyExists:
@@ -86,8 +102,10 @@ void CHiScores::CreateDatabase() {
         ReportOpenFailure();
         return;
     }
-    for (const HiScoreRecord& record : m_records) WriteRecord(db, record);
+    bool written = true;
+    for (const HiScoreRecord& record : m_records) written = WriteRecord(db, record) && written;
     platform::DbClose(db);
+    if (written) ReportWriteFailure(save.Commit());
 }
 
 void CHiScores::Load() {
@@ -107,6 +125,7 @@ void CHiScores::Load() {
 }
 
 void CHiScores::Store() {
+    platform::SaveScope save;  // the whole new table, or the old one if anything fails
     platform::DbHandle db = platform::DbOpen(kDatabaseName);
     if (db == platform::kNoDb) {
         ReportOpenFailure();
@@ -114,11 +133,14 @@ void CHiScores::Store() {
     }
     uint32_t index = 0;
     platform::DbSeekRecord(db, platform::DbSeek::Beginning, index);
+    bool written = true;
     for (const HiScoreRecord& record : m_records) {
-        WriteRecord(db, record);
+        written = WriteRecord(db, record) && written;
         platform::DbSeekRecord(db, platform::DbSeek::Next, index);
     }
     platform::DbClose(db);
+    // A failed write has told the player already.
+    if (written) ReportWriteFailure(save.Commit());
 }
 
 bool CHiScores::WriteRecord(platform::DbHandle db, const HiScoreRecord& record) {
@@ -144,16 +166,7 @@ bool CHiScores::WriteRecord(platform::DbHandle db, const HiScoreRecord& record) 
             platform::DbPropId(static_cast<uint16_t>(i), platform::DbTypeOf(values[i].propId));
     }
     if (platform::DbWriteRecord(db, values) != 0) return true;
-    switch (platform::DbLastError()) {
-        case platform::kErrorDiskFull:
-            ShowError("Disk is full!", platform::MessageIcon::None);
-            break;
-        case platform::kErrorInvalidParameter:
-            ShowError("Invalid parameter!", platform::MessageIcon::None);
-            break;
-        default:
-            break;
-    }
+    ReportWriteFailure(platform::DbLastError());
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/save_scope.h"
 #include "sound/sound_service.h"
 #include "storage/wide_field.h"
 
@@ -93,9 +94,12 @@ void CSettings::Load() {
 
 void CSettings::Save() {
     if (m_key == platform::kNoRegKey) return;
-    auto check = [](uint32_t error) {
-        if (error != platform::kErrorNone)
-            platform::MessageBox("Can not add information into registry!");
+    platform::SaveScope save;  // every value of this save, or none of them
+    bool written = true;
+    auto check = [&written](uint32_t error) {
+        if (error == platform::kErrorNone) return;
+        written = false;
+        platform::MessageBox("Can not add information into registry!");
     };
     check(platform::RegWriteNumber(m_key, u"SoundVol", m_soundVolume));
     check(platform::RegWriteNumber(m_key, u"MusicVol", m_musicVolume));
@@ -108,4 +112,6 @@ void CSettings::Save() {
     check(platform::RegWriteString(m_key, u"PlayerName", FieldText(m_playerName)));
     check(platform::RegWriteNumber(m_key, u"MenuAnimation", m_menuAnimation ? 1 : 0));
     check(platform::RegWriteNumber(m_key, u"SpecialEffects", m_specialEffects ? 1 : 0));
+    // A failed write has told the player already.
+    if (written) check(save.Commit());
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/save_scope.h"
 #include "store_fixture.h"
 
 using namespace platform;
@@ -131,6 +132,57 @@ TEST_F(RegistryTest, NamesAndTextGoInAsDataNotAsSql) {
     EXPECT_EQ(RegReadNumber(key, u"a\"b'c", number), kErrorNone);
     EXPECT_EQ(number, 3u);
     EXPECT_EQ(Query("SELECT count(*) FROM registry_values")[0][0], "2");
+}
+
+// The writes of one save land together: a save not committed, or one whose nested part was
+// abandoned, leaves every value as it was; writes outside a save still commit one by one.
+TEST_F(RegistryTest, ASaveLandsWholeOrNotAtAll) {
+    RegKey key = OpenKey();
+    ASSERT_EQ(RegWriteNumber(key, u"A", 1), kErrorNone);
+    ASSERT_EQ(RegWriteNumber(key, u"B", 1), kErrorNone);
+    auto values = [&] {
+        uint32_t a = 0, b = 0;
+        EXPECT_EQ(RegReadNumber(key, u"A", a), kErrorNone);
+        EXPECT_EQ(RegReadNumber(key, u"B", b), kErrorNone);
+        return std::to_string(a) + std::to_string(b);
+    };
+    {
+        SaveScope save;
+        ASSERT_EQ(RegWriteNumber(key, u"A", 2), kErrorNone);
+        ASSERT_EQ(RegWriteNumber(key, u"B", 2), kErrorNone);
+        EXPECT_EQ(values(), "22");  // a save sees its own writes
+        EXPECT_EQ(Query("SELECT value FROM registry WHERE name = 'A'")[0][0], "1");
+    }
+    EXPECT_EQ(values(), "11");
+    {
+        SaveScope save;
+        ASSERT_EQ(RegWriteNumber(key, u"A", 3), kErrorNone);
+        {
+            SaveScope part;
+            ASSERT_EQ(RegWriteNumber(key, u"B", 3), kErrorNone);
+        }
+        EXPECT_NE(save.Commit(), kErrorNone);
+    }
+    EXPECT_EQ(values(), "11");
+    {
+        SaveScope save;
+        ASSERT_EQ(RegWriteNumber(key, u"A", 4), kErrorNone);
+        {
+            SaveScope part;
+            ASSERT_EQ(RegWriteNumber(key, u"B", 4), kErrorNone);
+            EXPECT_EQ(part.Commit(), kErrorNone);
+        }
+        EXPECT_EQ(save.Commit(), kErrorNone);
+    }
+    {
+        SaveScope empty;  // changes nothing, so it commits even with nothing to write
+        EXPECT_EQ(empty.Commit(), kErrorNone);
+    }
+    Restart();
+    key = OpenKey();
+    EXPECT_EQ(values(), "44");
+    ASSERT_EQ(RegWriteNumber(key, u"A", 5), kErrorNone);
+    EXPECT_EQ(Query("SELECT value FROM registry WHERE name = 'A'")[0][0], "5");
 }
 
 TEST_F(RegistryTest, HandlesDoNotOutliveTheirKeyOrConnection) {

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "full_disk.h"
+#include "faulty_disk.h"
 #include "platform/registry.h"
 #include "sound/sound_service.h"
 #include "store_fixture.h"
@@ -222,8 +222,8 @@ TEST_F(SettingsTest, StoredNamesAreCutToTheirFieldAndOddStringsAreSkipped) {
     EXPECT_EQ(settings->m_shipsHit, 12u);
 }
 
-TEST_F(SettingsTest, AFullDiskReportsEachFailedWriteAndKeepsTheOldValues) {
-    FullDisk disk;
+TEST_F(SettingsTest, AFullDiskReportsEachFailedSaveAndKeepsTheOldValues) {
+    FaultyDisk disk;
     StoreAll(20);
     auto settings = Start();
     ASSERT_EQ(settings->m_soundVolume, 20u);
@@ -246,11 +246,10 @@ TEST_F(SettingsTest, AFullDiskReportsEachFailedWriteAndKeepsTheOldValues) {
     disk.SetFull(false);
     EXPECT_GT(disk.FailedWrites(), 0);
 
-    // Only the first high-score record changed; the nine unchanged ones are not written.
-    std::vector<std::string> expected(11, kRegistryError);
-    expected.push_back("Disk is full!");
+    // Each save is one transaction: its commit fails once, and the game says so once.
+    std::vector<std::string> expected = {kRegistryError, "Disk is full!"};
     EXPECT_EQ(BoxTexts(), expected);
-    for (size_t i = 11; i < Boxes().size(); ++i) {
+    for (size_t i = 1; i < Boxes().size(); ++i) {
         EXPECT_EQ(Boxes()[i].caption, "Error");
         EXPECT_EQ(Boxes()[i].icon, platform::MessageIcon::None);  // an OK box, no stop sign
     }
@@ -271,7 +270,7 @@ TEST_F(SettingsTest, AFullDiskReportsEachFailedWriteAndKeepsTheOldValues) {
 }
 
 TEST_F(SettingsTest, AFullDiskAtTheFirstStartGivesDefaultsAndOneMessage) {
-    FullDisk disk;
+    FaultyDisk disk;
     disk.SetFull(true);
     auto settings = Start();
     ExpectDefaults(*settings);

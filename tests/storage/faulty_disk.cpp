@@ -1,5 +1,6 @@
-#include "full_disk.h"
+#include "faulty_disk.h"
 
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -9,6 +10,9 @@ namespace {
 
 std::atomic<bool> g_full{false};
 std::atomic<int> g_failedWrites{0};
+std::atomic<int> g_points{0};
+std::atomic<int> g_stopAt{0};
+std::atomic<FaultyDisk::Stop> g_stop{FaultyDisk::Stop::Kill};
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_vfs;
 
@@ -21,7 +25,16 @@ sqlite3_file* Real(sqlite3_file* file) {
     return reinterpret_cast<File*>(file)->real;
 }
 
+// Called before every write point.
+void Point() {
+    int point = ++g_points;
+    if (g_stopAt == 0 || point != g_stopAt) return;
+    if (g_stop == FaultyDisk::Stop::Kill) raise(SIGKILL);
+    g_full = true;
+}
+
 int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    Point();
     if (g_full) {
         ++g_failedWrites;
         return SQLITE_FULL;
@@ -36,9 +49,11 @@ int Read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
     return Real(f)->pMethods->xRead(Real(f), data, amount, offset);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    Point();
     return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
+    Point();
     return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -113,29 +128,48 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     return rc;
 }
 
+int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+    Point();
+    return g_real->xDelete(g_real, name, syncDir);
+}
+
 }  // namespace
 
-FullDisk::FullDisk() {
+FaultyDisk::FaultyDisk() {
     g_real = sqlite3_vfs_find(nullptr);
     g_vfs = *g_real;
     g_vfs.zName = "full-disk";
     g_vfs.szOsFile = static_cast<int>(sizeof(File)) + g_real->szOsFile;
     g_vfs.xOpen = Open;
+    g_vfs.xDelete = Delete;
     g_full = false;
     g_failedWrites = 0;
+    g_points = 0;
+    g_stopAt = 0;
     sqlite3_vfs_register(&g_vfs, 1);
 }
 
-FullDisk::~FullDisk() {
+FaultyDisk::~FaultyDisk() {
     sqlite3_vfs_unregister(&g_vfs);
     sqlite3_vfs_register(g_real, 1);
     g_full = false;
+    g_stopAt = 0;
 }
 
-void FullDisk::SetFull(bool full) {
+void FaultyDisk::SetFull(bool full) {
     g_full = full;
 }
 
-int FullDisk::FailedWrites() const {
+int FaultyDisk::FailedWrites() const {
     return g_failedWrites;
+}
+
+void FaultyDisk::StopAt(int point, Stop how) {
+    g_stop = how;
+    g_points = 0;
+    g_stopAt = point;
+}
+
+int FaultyDisk::Points() const {
+    return g_points;
 }
