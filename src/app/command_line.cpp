@@ -6,6 +6,7 @@
 
 const char kUsage[] =
     "usage: starbreak [--scale N] [--fullscreen] [--data-dir DIR] [--pack FILE] [--mute]\n"
+    "                 [--statdump FILE]\n"
     "       starbreak --headless --script FILE [--screenshots DIR] [--statdump FILE]\n"
     "                 [--audio-out FILE]\n"
     "\n"
@@ -17,7 +18,8 @@ const char kUsage[] =
     "  --mute            no sound\n"
     "  --headless        run without a window, driven by --script (see docs/headless-scripts.md)\n"
     "  --screenshots DIR where the script's screenshots go (default: the current directory)\n"
-    "  --statdump FILE   write the end state as 'name value' lines\n"
+    "  --statdump FILE   at exit, write the end state as 'name value' lines (window or\n"
+    "                    headless alike)\n"
     "  --audio-out FILE  write what the run played as a 22050 Hz stereo WAVE file\n"
     "  --help, --version\n"
     "\n"

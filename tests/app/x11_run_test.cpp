@@ -1,49 +1,54 @@
 // The real program in a real X server (Xvfb), as a desktop player meets it: the window's class
 // and icon, Enter on the title, F12's screenshot, all through the window surface and the
-// backend's own wait on the X socket. Skipped where Xvfb or xdotool is not installed
-// (scripts/setup installs them).
+// backend's own wait on the X socket; and the statdump a windowed run writes at its exit.
+// Skipped where Xvfb or xdotool is not installed (scripts/setup installs them).
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
+#include "xvfb_session.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool Have(const char* tool) {
-    return RunCommand(std::string("command -v ") + tool).status == 0;
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The first word of every line: what a statdump reports, without the values.
+std::vector<std::string> StatNames(const std::string& stats) {
+    std::vector<std::string> names;
+    std::istringstream lines(stats);
+    for (std::string line; std::getline(lines, line);)
+        names.push_back(line.substr(0, line.find(' ')));
+    return names;
 }
 
 }  // namespace
 
 TEST(X11Run, WindowIconKeysAndScreenshotUnderXvfb) {
-    for (const char* tool : {"Xvfb", "xdotool", "xprop"})
-        if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
+    std::string missing;
+    if (!HaveXvfbTools(missing)) GTEST_SKIP() << missing;
     const fs::path dir = TestTempRoot() / "x11-run";
     fs::create_directories(dir / "pictures");
     const std::string q = "'" + dir.string() + "'";
-    // -displayfd: Xvfb picks a free display and says which.
-    const CommandResult r = RunCommand(
-        "cd " + q +
-        " && (Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display "
-        ">/dev/null 2>&1 & echo $! >xvfb.pid); for i in $(seq 100); do [ -s display ] && break; "
-        "sleep 0.05; done; export DISPLAY=:$(cat display); "
-        // What SDL leaves libdbus holding is not ours for a sanitizer build to report.
-        "LSAN_OPTIONS=suppressions=" STARBREAK_TEST_SOURCE_DIR
-        "/tests/lsan-system.supp:print_suppressions=0 "
-        "XDG_PICTURES_DIR=" +
-        q + "/pictures env -u SDL_VIDEODRIVER '" + BuiltProgram("starbreak").string() +
-        "' --mute --data-dir " + q + "/data --statdump " + q +
-        "/stats 2>err & game=$!; "
-        "w=$(timeout 10 xdotool search --sync --name '^Starbreak$' | head -1); "
-        "xprop -id $w WM_CLASS >class; xprop -id $w _NET_WM_ICON | head -1 >icon; "
-        "sleep 6; xdotool key --window $w F12 Return; sleep 1; "
-        "kill -TERM $game; wait $game; echo status=$?; kill $(cat xvfb.pid)");
+    const CommandResult r = RunUnderXvfb(
+        dir, "XDG_PICTURES_DIR=" + q + "/pictures " + kStarbreak + " --mute --data-dir " + q +
+                 "/data --statdump " + q + "/stats 2>err & game=$!; " + kWaitForWindow +
+                 "xprop -id $w WM_CLASS >class; xprop -id $w _NET_WM_ICON | head -1 >icon; "
+                 "sleep 6; xdotool key --window $w F12 Return; sleep 1; "
+                 "kill -TERM $game; wait $game; echo status=$?");
     EXPECT_NE(r.out.find("status=0"), std::string::npos) << r.out << r.err;
-    auto read = [&](const char* name) { return RunCommand("cat " + q + "/" + name).out; };
+    auto read = [&](const char* name) { return ReadText(dir / name); };
     EXPECT_NE(read("class").find("\"org.starbreak.Starbreak\", \"org.starbreak.Starbreak\""),
               std::string::npos)
         << read("class");
@@ -58,4 +63,30 @@ TEST(X11Run, WindowIconKeysAndScreenshotUnderXvfb) {
     const std::string err = read("err");
     EXPECT_EQ(err.rfind("starbreak: screenshot saved as ", 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// The window closed on its first screens: the statdump holds the lines a headless run writes
+// there. (A game played in the window and its statdump: DemoX11Run, whose replay must match.)
+TEST(X11Run, StatdumpOfAWindowedRunIsWrittenAtExitAsHeadlessWritesIt) {
+    std::string missing;
+    if (!HaveXvfbTools(missing)) GTEST_SKIP() << missing;
+    const fs::path dir = TestTempRoot() / "x11-statdump";
+    fs::create_directories(dir);
+    const std::string q = "'" + dir.string() + "'";
+    const CommandResult r = RunUnderXvfb(
+        dir, std::string(kStarbreak) + " --mute --data-dir " + q + "/data --statdump " + q +
+                 "/window.stats 2>err & game=$!; " + kWaitForWindow +
+                 "sleep 1; kill -TERM $game; wait $game; echo status=$?");
+    EXPECT_NE(r.out.find("status=0"), std::string::npos) << r.out << r.err << ReadText(dir / "err");
+    const std::string window = ReadText(dir / "window.stats");
+    EXPECT_NE(window.find("game_running 0\n"), std::string::npos) << window;
+
+    std::ofstream(dir / "start.txt") << "wait 1000\n";
+    const CommandResult h =
+        RunCommand("'" + BuiltProgram("starbreak").string() + "' --headless --mute --script " + q +
+                   "/start.txt --statdump " + q + "/headless.stats");
+    ASSERT_EQ(h.status, 0) << h.err;
+    EXPECT_EQ(StatNames(window), StatNames(ReadText(dir / "headless.stats")))
+        << window << "\n"
+        << ReadText(dir / "headless.stats");
 }
