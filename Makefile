@@ -5,6 +5,8 @@
 # make screenshots - the README's pictures, by the headless runner
 # make deb - the Debian package, build/deb/starbreak_VERSION-1_ARCH.deb (CPack, cmake/deb.cmake)
 # make test-deb - builds it, lints it, installs it, plays a game with it, purges it (needs root)
+# make web - the browser build, a static site in BUILD/web/site (docs/web.md)
+# make web-serve - that site on 127.0.0.1:$(WEB_PORT)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -14,7 +16,7 @@ CMAKE_FLAGS += -DSTARBREAK_WERROR=ON
 endif
 
 .PHONY: all setup setup-deb configure build run test test-sanitize test-release lint bench fuzz deb test-deb \
-	screenshots clean
+	screenshots clean web web-serve
 
 all: build
 
@@ -91,6 +93,22 @@ deb: setup-deb
 
 test-deb: deb
 	bash scripts/test-deb $(BUILD)/deb
+
+# The art tools run natively: the native build draws the pack and the icons the site takes.
+# SDL2, SQLite, zlib and libpng for WebAssembly come from scripts/web-deps, built once and cached.
+WEB_PORT ?= 8019
+export NODE_PATH ?= /usr/share/nodejs
+web: configure
+	bash scripts/setup web
+	cmake --build $(BUILD)/release -j $(JOBS) --target pack
+	libdir=$$(JOBS=$(JOBS) bash scripts/web-deps) && PKG_CONFIG_LIBDIR=$$libdir \
+		emcmake cmake -S . -B $(BUILD)/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DSTARBREAK_TESTS=OFF -DSTARBREAK_WEB_NATIVE=$(abspath $(BUILD)/release) $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/web -j $(JOBS)
+
+web-serve: web
+	@echo "Starbreak in the browser: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(BUILD)/web/site
 
 clean:
 	rm -rf $(BUILD)

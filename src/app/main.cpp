@@ -13,7 +13,11 @@
 #include "platform/data_directory.h"
 #include "platform/pack_check.h"
 #include "platform/resource_pack.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/web_backend.h"
+#else
 #include "platform/sdl/sdl_backend.h"
+#endif
 #include "platform/statdump.h"
 #include "sound/wave_loader.h"
 
@@ -78,7 +82,11 @@ bool InstallPack(const CommandLine& options) {
 }
 
 int RunWindowed(const CommandLine& options) {
+#if defined(__EMSCRIPTEN__)
+    platform::WebBackend backend(options.mute);  // the page sizes the view and owns fullscreen
+#else
     platform::SdlBackend backend({options.scale, options.fullscreen, options.mute});
+#endif
     std::string error;
     if (!backend.Init(error)) {
         std::fprintf(stderr, "starbreak: %s\n", error.c_str());

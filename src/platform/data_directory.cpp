@@ -10,6 +10,7 @@ namespace platform {
 
 namespace {
 std::filesystem::path g_override;
+void (*g_saveHook)() = nullptr;
 
 // The home directory from the password database, for a process started without HOME.
 std::filesystem::path PasswdHome() {
@@ -23,6 +24,14 @@ std::filesystem::path PasswdHome() {
     return found->pw_dir;
 }
 }  // namespace
+
+void SetSaveHook(void (*hook)()) {
+    g_saveHook = hook;
+}
+
+void SavedToDataDirectory() {
+    if (g_saveHook) g_saveHook();
+}
 
 void SetDataDirectory(const std::filesystem::path& dir) {
     g_override = dir;

@@ -9,4 +9,9 @@ namespace platform {
 void SetDataDirectory(const std::filesystem::path& dir);  // empty: back to the default
 std::filesystem::path DataDirectory();
 
+// Told after each save has reached the data directory. A desktop's file system keeps it as it
+// is; the browser's lives in memory until the hook copies it to the browser's own storage.
+void SetSaveHook(void (*hook)());
+void SavedToDataDirectory();
+
 }  // namespace platform

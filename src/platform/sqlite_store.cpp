@@ -600,7 +600,10 @@ int Transaction::Commit() {
     if (!m_open) return m_beginRc;
     int rc = Exec(GetState().db, m_savepoint ? "RELEASE write" : "COMMIT");
     // A failed commit leaves the transaction open; the destructor rolls it back.
-    if (rc == SQLITE_OK) m_open = false;
+    if (rc == SQLITE_OK) {
+        m_open = false;
+        SavedToDataDirectory();
+    }
     return rc;
 }
 

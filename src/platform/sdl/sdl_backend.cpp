@@ -238,6 +238,10 @@ bool SdlBackend::CreateMainWindow() {
         scale = std::clamp(std::min(usable.w / kViewWidth, usable.h / kViewHeight), 1, scale);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (m_options.inPage) {
+        scale = 1;
+        flags = SDL_WINDOW_HIDDEN;
+    }
     m_window = SDL_CreateWindow("Starbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kViewWidth * scale, kViewHeight * scale, flags);
     if (!m_window) {
@@ -273,12 +277,14 @@ bool SdlBackend::IsFullScreen() const {
 }
 
 void SdlBackend::ToggleFullScreen() {
-    if (!m_window) return;
+    // A page's fullscreen control is its own (browsers grant it only inside the key's handler).
+    if (!m_window || m_options.inPage) return;
     SDL_SetWindowFullscreen(m_window, IsFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     Render();
 }
 
 void SdlBackend::SaveScreenshot() {
+    if (m_options.inPage) return;  // no pictures folder to save into
     std::string error;
     const auto path =
         platform::SaveScreenshot(m_frame.data(), PicturesDirectory(), std::time(nullptr), error);

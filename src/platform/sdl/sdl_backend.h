@@ -36,6 +36,9 @@ class SdlBackend : public Backend {
         bool fullscreen = false;
         bool mute = false;
         enum class Present { Auto, Surface, Renderer } present = Present::Auto;
+        // The window is a canvas in a web page: the page sizes it, scales it and owns
+        // fullscreen, so the view is drawn once, pixel for pixel.
+        bool inPage = false;
     };
 
     explicit SdlBackend(const Options& options);

@@ -74,9 +74,10 @@ WindowPresenter::Path WindowPresenter::PreferredPath(const char* videoDriver) {
         if (!std::strcmp(forced, "surface")) return Path::Surface;
         if (!std::strcmp(forced, "renderer")) return Path::Renderer;
     }
-    // X11's window surface is the drawable itself, pixel for pixel, in shared memory. Other
-    // drivers stand a texture in for it anyway, scaled to points on HiDPI.
-    for (const char* direct : {"x11", "dummy", "offscreen"})
+    // X11's window surface is the drawable itself, pixel for pixel, in shared memory, and a
+    // page's is its canvas. Other drivers stand a texture in for it anyway, scaled to points on
+    // HiDPI.
+    for (const char* direct : {"x11", "dummy", "offscreen", "emscripten"})
         if (videoDriver && !std::strcmp(videoDriver, direct)) return Path::Surface;
     return Path::Renderer;
 }
