@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/desktop_keys.h"
+#include "app/desktop_input.h"
 #include "app/dispatcher.h"
 #include "game/game_controller.h"
 #include "graphics/animation_list.h"
@@ -77,22 +77,18 @@ void CApplication::Run() {
     m_stylusX = m_stylusY = 0;
     SetModalInputState(this);
     ClearQuitRequest();
-    CDesktopKeys keys;
+    // The desktop's keys, also for what a dialog's own loop reads.
+    CDesktopInput input(*this);
+    SetModalMessageSource(&CDesktopInput::NextModal, &input);
     platform::Message msg;
     for (;;) {
-        if (!keys.TakeLift(msg)) {
-            if (!platform::CurrentBackend().GetMessage(msg)) break;
-            // While a screen change waits for the next pass, a key would tap the new screen
-            // at the old one's place.
-            const int screen =
-                m_viewManager->m_current == m_viewManager->m_next ? m_viewManager->m_current : -1;
-            if (!keys.Translate(msg, screen, m_penDown)) continue;
-        }
+        if (!input.Next(msg)) break;
         BuildEvent(msg, *this, m_event);
         if (!m_dispatcher->Dispatch(m_event)) break;
         // A quit read by a modal loop inside the pass still ends the program.
         if (QuitRequested()) break;
     }
+    SetModalMessageSource(nullptr, nullptr);
     SetModalInputState(nullptr);
 }
 

@@ -28,9 +28,15 @@ constexpr DesktopKeyBinding NameKey(uint32_t message, uint32_t key, int id) {
 
 constexpr auto MakeBindings() {
     using Name = CNameEntryView;
-    std::array<DesktopKeyBinding, 5 + 3 + 1 + 10 + 2 * 26> b = {{
+    constexpr int16_t kMiddleX = kDisplayWidth / 2, kMiddleY = kDisplayHeight / 2;
+    std::array<DesktopKeyBinding, 5 + 4 + 3 + 1 + 10 + 2 * 26> b = {{
         // Enter and Space are the device's Action key everywhere else.
-        {kScreenTitle, kMsgKeyDown, kKeyAction, kDisplayWidth / 2, kDisplayHeight / 2},
+        {kScreenTitle, kMsgKeyDown, kKeyAction, kMiddleX, kMiddleY},
+        // The about panel and the credits go back on a tap anywhere.
+        {kScreenAbout, kMsgKeyDown, kKeyAction, kMiddleX, kMiddleY},
+        {kScreenAbout, kMsgDesktopKeyDown, kDesktopEscape, kMiddleX, kMiddleY},
+        {kScreenCredits, kMsgKeyDown, kKeyAction, kMiddleX, kMiddleY},
+        {kScreenCredits, kMsgDesktopKeyDown, kDesktopEscape, kMiddleX, kMiddleY},
         {kScreenGame, kMsgDesktopKeyDown, kDesktopEscape, kPauseX, kPauseY},
         {kScreenGame, kMsgDesktopKeyDown, kDesktopPause, kPauseX, kPauseY},
         {kScreenPause, kMsgDesktopKeyDown, kDesktopEscape, kResumeX, kResumeY},
@@ -42,7 +48,7 @@ constexpr auto MakeBindings() {
         NameKey(kMsgDesktopKeyDown, kDesktopBackspace, Name::kDeleteId),
         NameKey(kMsgTyped, ' ', Name::kSpaceId),
     }};
-    size_t n = 9;
+    size_t n = 13;
     for (int d = 0; d < 10; ++d) b[n++] = NameKey(kMsgTyped, '0' + d, Name::kFirstDigitId + d);
     // The keyboard has capitals only.
     for (int l = 0; l < 26; ++l) {

@@ -46,6 +46,36 @@ constexpr struct {
     {"<escape>", platform::kDesktopEscape},
 };
 
+// Keys a "press" line names, with what the SDL backend sends for them in order: on the press
+// (a typed character last), and on the release.
+struct PressedKey {
+    std::string_view name;
+    uint32_t device;  // a device key sent first, or 0
+    uint32_t desktop;  // a desktop key, or 0
+    char typed;        // a typed character, or 0
+};
+constexpr PressedKey kPressedKeys[] = {
+    {"enter", platform::kKeyAction, platform::kDesktopEnter, 0},
+    {"space", platform::kKeyAction, 0, ' '},
+    {"escape", 0, platform::kDesktopEscape, 0},
+    {"backspace", 0, platform::kDesktopBackspace, 0},
+    {"tab", 0, platform::kDesktopTab, 0},
+    {"shift+tab", 0, platform::kDesktopBackTab, 0},
+    {"left", platform::kKeyDown, platform::kDesktopViewLeft, 0},
+    {"right", platform::kKeyUp, platform::kDesktopViewRight, 0},
+    {"up", platform::kKeyLeft, platform::kDesktopViewUp, 0},
+    {"down", platform::kKeyRight, platform::kDesktopViewDown, 0},
+    {"m", 0, platform::kDesktopMute, 'm'},
+    {"p", 0, platform::kDesktopPause, 'p'},
+};
+
+void PressMessages(const PressedKey& k, bool down, std::vector<platform::Message>& out) {
+    using namespace platform;
+    if (k.device) out.push_back({down ? kMsgKeyDown : kMsgKeyUp, k.device, 0});
+    if (k.desktop) out.push_back({down ? kMsgDesktopKeyDown : kMsgDesktopKeyUp, k.desktop, 0});
+    if (k.typed && down) out.push_back(HeadlessBackend::TypedMessage(k.typed));
+}
+
 // The rest of a "type" line: printable characters as they stand, named keys in angle brackets.
 bool ParseTyped(std::string_view text, std::vector<platform::Message>& typed, std::string& why) {
     using platform::HeadlessBackend;
@@ -156,6 +186,22 @@ bool ParseScript(std::string_view text, std::vector<ScriptAction>& actions, std:
             rest = rest.substr(0, rest.find_last_not_of(" \t\r") + 1);
             std::string why;
             if (!ParseTyped(rest, action.typed, why)) return fail(why);
+        } else if (verb == "press") {
+            action.kind = ScriptAction::Press;
+            const PressedKey* key = nullptr;
+            if (w.size() >= 2)
+                for (const PressedKey& k : kPressedKeys)
+                    if (k.name == w[1]) key = &k;
+            if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && w[2] != "down" && w[2] != "up"))
+                return fail("press wants a key name and maybe down or up");
+            if (!key) return fail("unknown key " + QuoteForError(w[1]));
+            if (w.size() == 2 || w[2] == "down") PressMessages(*key, true, action.typed);
+            if (w.size() == 2 || w[2] == "up") PressMessages(*key, false, action.typed);
+        } else if (verb == "focus") {
+            action.kind = ScriptAction::Focus;
+            if (w.size() != 2 || (w[1] != "in" && w[1] != "out"))
+                return fail("focus wants in or out");
+            action.pressed = w[1] == "in";
         } else if (verb == "screenshot") {
             action.kind = ScriptAction::Screenshot;
             if (w.size() != 2 || !IsSafeName(w[1]))
@@ -210,7 +256,11 @@ void ScheduleScript(const std::vector<ScriptAction>& actions, platform::Headless
                 break;
             }
             case ScriptAction::Type:
+            case ScriptAction::Press:
                 for (const platform::Message& m : action.typed) backend.PostAt(t, m);
+                break;
+            case ScriptAction::Focus:
+                backend.CallAt(t, [&backend, in = action.pressed] { backend.SetActive(in); });
                 break;
             case ScriptAction::Screenshot: {
                 const std::filesystem::path path = screenshots / (action.name + ".png");

@@ -12,12 +12,12 @@
 #include "platform/headless/headless_backend.h"
 
 struct ScriptAction {
-    enum Kind { Wait, Tap, Down, Move, Up, Key, Type, Screenshot, Quit };
+    enum Kind { Wait, Tap, Down, Move, Up, Key, Type, Press, Focus, Screenshot, Quit };
     Kind kind = Wait;
     int a = 0, b = 0;      // wait: milliseconds; points: view x, y; key: device key code
-    bool pressed = false;  // key: down or up
+    bool pressed = false;  // key: down or up; focus: in or out
     std::string name;      // screenshot
-    std::vector<platform::Message> typed;  // type: what the keyboard sends, in order
+    std::vector<platform::Message> typed;  // type, press: what the keyboard sends, in order
     int line = 0;
 };
 

@@ -3,6 +3,8 @@
 namespace {
 
 HeldInputState* g_modalState = nullptr;
+ModalMessageSource g_modalSource = nullptr;
+void* g_modalSourceUser = nullptr;
 bool g_quitRequested = false;
 
 // Key list order of the event: Left, Right, Up, Down, Action, buttons 193 to 196.
@@ -114,11 +116,18 @@ void SetModalInputState(HeldInputState* state) {
     g_modalState = state;
 }
 
+void SetModalMessageSource(ModalMessageSource source, void* user) {
+    g_modalSource = source;
+    g_modalSourceUser = user;
+}
+
 InputEvent NextModalEvent() {
     static HeldInputState fallback;  // only when no application registered its state
     HeldInputState& state = g_modalState ? *g_modalState : fallback;
     platform::Message msg;
-    if (!platform::CurrentBackend().GetMessage(msg)) g_quitRequested = true;
+    const bool more = g_modalSource ? g_modalSource(msg, g_modalSourceUser)
+                                    : platform::CurrentBackend().GetMessage(msg);
+    if (!more) g_quitRequested = true;
     int16_t x = 0, y = 0;
     if (UpdateState(msg, state, x, y)) {
         state.m_stylusX = x;

@@ -81,6 +81,11 @@ void BuildEvent(const platform::Message& msg, HeldInputState& state, InputEvent&
 
 // The modal source reads the application's state; the application registers it.
 void SetModalInputState(HeldInputState* state);
+// Where the modal source takes its messages from: the application's own reading of the
+// backend (desktop keys made into what they stand for), or the backend itself when null.
+// False for the quit message, as the backend's GetMessage answers.
+using ModalMessageSource = bool (*)(platform::Message& msg, void* user);
+void SetModalMessageSource(ModalMessageSource source, void* user);
 // Waits for one message and returns a fresh event; here held keys decide the type over the
 // stylus. A quit message read here is remembered (QuitRequested) instead of being lost; a modal
 // loop should end when QuitRequested() turns true, and the main loop then ends too.

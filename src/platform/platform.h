@@ -30,6 +30,9 @@ enum MessageId : uint32_t {
     // repeats it. Like the desktop keys, it reaches the game only as what the key table makes of
     // it.
     kMsgTyped = 0x8002,
+    // The window lost the focus or was minimised, after everything held was let go. Only the
+    // application reads it (a running game pauses); the game never sees it.
+    kMsgInactive = 0x8003,
 };
 
 enum DesktopKey : uint32_t {
@@ -37,6 +40,15 @@ enum DesktopKey : uint32_t {
     kDesktopPause = 2,  // P, the gamepad's Start
     kDesktopBackspace = 3,
     kDesktopEnter = 4,  // sent besides the device's Action key that Enter also is
+    // Keyboard focus on the screens with buttons. The arrows (and the gamepad's D-pad) are sent
+    // besides the device key they also are, by the way they point in the landscape view.
+    kDesktopTab = 5,
+    kDesktopBackTab = 6,  // Shift+Tab
+    kDesktopViewLeft = 7,
+    kDesktopViewRight = 8,
+    kDesktopViewUp = 9,
+    kDesktopViewDown = 10,
+    kDesktopMute = 11,  // M, sent besides the typed character
 };
 
 // Device key codes carried in wParam of key and hot-key messages.
@@ -112,6 +124,17 @@ class Backend {
     virtual void CloseAudio() = 0;
     virtual void LockAudio() = 0;
     virtual void UnlockAudio() = 0;
+
+    // The desktop's keyboard focus: a ring drawn over the landscape view around this display
+    // rectangle at present time (the back buffer is not touched); an empty rectangle takes it
+    // away. The mouse, a touch or the pad's pointer take it away as well.
+    virtual void ShowFocusMark(const Rect& display) { (void)display; }
+    virtual bool FocusMarkShown() const { return false; }
+    // Silences all sound output, or brings it back (the game's volumes are not touched).
+    virtual void SetMuted(bool muted) { (void)muted; }
+    // While the window is inactive timer messages stop; keep lets them go on (a panel that is to
+    // slide in), until called again with false.
+    virtual void KeepTimerWhileInactive(bool keep) { (void)keep; }
 
     // Why the last CreateMainWindow failed, for the one line printed at exit; may be empty.
     virtual std::string FailureDetail() const { return {}; }

@@ -246,6 +246,13 @@ int COptionsView::Process(InputEvent& e) {
     return kNotConsumed;
 }
 
+int COptionsView::FocusableControls(const CControl** out, int max) const {
+    int n = CView::FocusableControls(out, max);
+    for (const CSlider* slider : {m_musicSlider.get(), m_soundSlider.get()})
+        if (slider && n < max) out[n++] = slider;
+    return n;
+}
+
 void COptionsView::Leave() {
     ClearControls();
     m_musicSlider.reset();

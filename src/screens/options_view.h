@@ -47,6 +47,8 @@ class COptionsView : public CView {
     void Enter() override;
     void Leave() override;
     int Process(InputEvent& event) override;
+    // The sliders too, which are in no list.
+    int FocusableControls(const CControl** out, int max) const override;
 
     std::unique_ptr<CSlider> m_musicSlider;
     std::unique_ptr<CSlider> m_soundSlider;

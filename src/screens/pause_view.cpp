@@ -85,6 +85,14 @@ void CPauseView::Leave() {
     }
 }
 
+int CPauseView::FocusableControls(const CControl** out, int max) const {
+    int n = 0;
+    if (m_sliding) return n;
+    for (const auto& button : m_buttons)
+        if (button && n < max) out[n++] = button.get();
+    return n;
+}
+
 void CPauseView::DrawPanel() {
     BlitOpaque(*m_panelPicture->Picture()->m_surface, *m_scene->m_renderer.BackBuffer(),
                m_panelDest.left, m_panelDest.top, m_panelSource);

@@ -43,6 +43,8 @@ class CPauseView : public CView {
     void Enter() override;
     void Leave() override;
     int Process(InputEvent& event) override;
+    // The panel's buttons, which are in no list, once it has slid in.
+    int FocusableControls(const CControl** out, int max) const override;
 
     std::array<std::unique_ptr<CButton>, kSlotCount> m_buttons;
     std::unique_ptr<CPictureHolder> m_panelPicture;

@@ -38,3 +38,9 @@ uint8_t CView::OfferToControls(InputEvent& event) {
     }
     return 0;
 }
+
+int CView::FocusableControls(const CControl** out, int max) const {
+    int n = 0;
+    for (int i = 0; i < m_controlCount && n < max; ++i) out[n++] = m_controls[i];
+    return n;
+}

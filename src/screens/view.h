@@ -31,6 +31,9 @@ class CView {
     // First control (in list order) that takes the event wins; its sprite is drawn at once and
     // the possibly rewritten event is copied back.
     uint8_t OfferToControls(InputEvent& event);
+    // The controls a desktop keyboard may reach, at most max of them: the list's, and those the
+    // screen drives itself. For reading only; hidden and disabled ones are listed too.
+    virtual int FocusableControls(const CControl** out, int max) const;
 
     CScene* m_scene = nullptr;  // not owned
     // The manager a screen asks for changes; not owned, set together with m_scene.

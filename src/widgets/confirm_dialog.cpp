@@ -7,6 +7,8 @@
 
 namespace {
 
+const CConfirmDialog* g_running = nullptr;
+
 void Load(std::unique_ptr<CPicture>& picture, const assets::Picture& which) {
     picture = std::make_unique<CPicture>();
     picture->Load(which.id, which.width, which.height);
@@ -47,7 +49,18 @@ void CConfirmDialog::Click() {
     if (m_sound) m_sound->Play(wav::kButtonClick.id, false, false);
 }
 
+const CConfirmDialog* CConfirmDialog::Running() {
+    return g_running;
+}
+
 int32_t CConfirmDialog::Run() {
+    struct Running {
+        const CConfirmDialog* outer;
+        explicit Running(const CConfirmDialog* self) : outer(g_running) { g_running = self; }
+        ~Running() { g_running = outer; }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running(this);
     const auto panelX = static_cast<uint16_t>(m_panelRect.left);
     const auto panelY = static_cast<uint16_t>(m_panelRect.top);
     m_panel->DrawKeyedAt(panelX, panelY, 1, 1);

@@ -28,6 +28,8 @@ class CConfirmDialog : public CModalDialog {
 
     // 1 for OK, 0 for CANCEL; 0 as well when the window is closed meanwhile.
     int32_t Run() override;
+    // The dialog whose Run is under way, or null; for reading only (the desktop keyboard).
+    static const CConfirmDialog* Running();
 
     CScene* m_scene;
     std::unique_ptr<CPicture> m_panel;

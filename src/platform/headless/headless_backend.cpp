@@ -115,6 +115,10 @@ bool HeadlessBackend::GetMessage(Message& msg) {
                 continue;
             }
             msg = item.msg;
+            // The mouse takes the keyboard's focus mark away.
+            if (msg.message == kMsgStylusDown || msg.message == kMsgStylusMove ||
+                msg.message == kMsgStylusUp)
+                ShowFocusMark({});
             if (item.quit && !m_quitDelivered) {
                 m_quitDelivered = true;
                 m_quitTick = m_now;
@@ -128,7 +132,8 @@ bool HeadlessBackend::GetMessage(Message& msg) {
             std::_Exit(1);
         }
         // The timer only speaks when nothing else waits, and never queues up.
-        if (m_timerRunning && m_now >= m_timerDue) {
+        const bool timer = m_timerRunning && (m_active || m_keepTimer);
+        if (timer && m_now >= m_timerDue) {
             m_timerDue = m_now + m_timerPeriod;
             ++timerMessages;
             msg = {kMsgTimer, m_timerId, 0};
@@ -140,7 +145,7 @@ bool HeadlessBackend::GetMessage(Message& msg) {
             next = m_schedule.begin()->first.first;
             any = true;
         }
-        if (m_timerRunning && (!any || m_timerDue < next)) {
+        if (timer && (!any || m_timerDue < next)) {
             next = m_timerDue;
             any = true;
         }
@@ -156,7 +161,22 @@ bool HeadlessBackend::GetMessage(Message& msg) {
 void HeadlessBackend::Present(const uint16_t* pixels, int strideBytes, const Rect* rects,
                               int count) {
     ++presentCount;
-    for (int i = 0; i < count; ++i) TurnIntoView(pixels, strideBytes, rects[i], m_frame.data());
+    for (int i = 0; i < count; ++i) {
+        const Rect turned = TurnIntoView(pixels, strideBytes, rects[i], m_frame.data());
+        m_mark.Repaint(m_frame, &turned, 1);
+    }
+}
+
+void HeadlessBackend::ShowFocusMark(const Rect& display) {
+    Rect changed[2];
+    m_mark.Place(display, m_frame, changed);
+}
+
+void HeadlessBackend::SetActive(bool active) {
+    if (active == m_active) return;
+    m_active = active;
+    if (!active) PostAt(m_now, {kMsgInactive, 0, 0});
+    if (active) m_timerDue = m_now + m_timerPeriod;
 }
 
 bool HeadlessBackend::SaveViewPng(const std::filesystem::path& path, std::string& error) const {
@@ -196,6 +216,7 @@ bool HeadlessBackend::PullAudio(uint8_t* buffer, size_t bytes) {
         return false;
     }
     m_audioCallback(m_audioUser, buffer, bytes);
+    if (muted) std::fill(buffer, buffer + bytes, uint8_t{0x80});
     return true;
 }
 

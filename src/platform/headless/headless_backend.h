@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/focus_mark.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -39,6 +40,10 @@ class HeadlessBackend : public Backend {
     void CloseAudio() override;
     void LockAudio() override;
     void UnlockAudio() override;
+    void ShowFocusMark(const Rect& display) override;
+    bool FocusMarkShown() const override { return m_mark.Shown(); }
+    void SetMuted(bool on) override { muted = on; }
+    void KeepTimerWhileInactive(bool keep) override { m_keepTimer = keep; }
 
     // ---- Input, in the order given; messages posted for the same tick keep their order.
     void Post(const Message& msg) { PostAt(Now(), msg); }
@@ -50,6 +55,10 @@ class HeadlessBackend : public Backend {
     // looking only: screenshots.
     void WatchAt(uint64_t tick, std::function<void()> look);
     void QuitAt(uint64_t tick);
+    // The window losing the focus (posts kMsgInactive; no timer messages until it is back) or
+    // getting it back, as the SDL backend does.
+    void SetActive(bool active);
+    bool Active() const { return m_active; }
     // Landscape view point -> stylus message in display coordinates.
     static Message StylusMessage(uint32_t message, int viewX, int viewY);
     // What the SDL backend sends for a typed character.
@@ -70,6 +79,7 @@ class HeadlessBackend : public Backend {
     Cursor cursor = Cursor::Wait;
     int presentCount = 0;
     int timerMessages = 0;
+    bool muted = false;  // mixed audio is heard as silence
 
     // 320 x 240 RGB565, the landscape view the player sees.
     using Frame = std::array<uint16_t, kViewWidth * kViewHeight>;
@@ -123,7 +133,10 @@ class HeadlessBackend : public Backend {
     bool m_quitDelivered = false;
     uint64_t m_quitTick = 0;
     std::vector<Box> m_boxes;
-    Frame m_frame{};
+    Frame m_frame{};  // with the focus mark drawn in, as the player sees it
+    FocusMark m_mark;
+    bool m_active = true;
+    bool m_keepTimer = false;
 
     std::recursive_mutex m_audioLock;  // recursive, as SDL's audio lock is
     AudioCallback m_audioCallback = nullptr;

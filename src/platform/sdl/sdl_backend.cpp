@@ -58,6 +58,25 @@ uint32_t DeviceKeyOf(SDL_Keycode key) {
             return kDesktopKeyFlag | kDesktopPause;
         case SDLK_BACKSPACE:
             return kDesktopKeyFlag | kDesktopBackspace;
+        case SDLK_m:
+            return kDesktopKeyFlag | kDesktopMute;
+        default:
+            return kNoKey;
+    }
+}
+
+// The arrow keys also move the keyboard's focus, the way they point in the view; W, A, S and D
+// do not (they type on the name entry).
+uint32_t ViewKeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT:
+            return kDesktopKeyFlag | kDesktopViewLeft;
+        case SDLK_RIGHT:
+            return kDesktopKeyFlag | kDesktopViewRight;
+        case SDLK_UP:
+            return kDesktopKeyFlag | kDesktopViewUp;
+        case SDLK_DOWN:
+            return kDesktopKeyFlag | kDesktopViewDown;
         default:
             return kNoKey;
     }
@@ -87,6 +106,21 @@ uint32_t DeviceKeyOf(SDL_GameControllerButton button) {
             return kKeyApp4;
         case SDL_CONTROLLER_BUTTON_START:
             return kDesktopKeyFlag | kDesktopPause;
+        default:
+            return kNoKey;
+    }
+}
+
+uint32_t ViewKeyOf(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return kDesktopKeyFlag | kDesktopViewLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return kDesktopKeyFlag | kDesktopViewRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return kDesktopKeyFlag | kDesktopViewUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return kDesktopKeyFlag | kDesktopViewDown;
         default:
             return kNoKey;
     }
@@ -286,8 +320,10 @@ void SdlBackend::ToggleFullScreen() {
 void SdlBackend::SaveScreenshot() {
     if (m_options.inPage) return;  // no pictures folder to save into
     std::string error;
+    WindowPresenter::Frame game = m_frame;
+    m_mark.Underneath(game);
     const auto path =
-        platform::SaveScreenshot(m_frame.data(), PicturesDirectory(), std::time(nullptr), error);
+        platform::SaveScreenshot(game.data(), PicturesDirectory(), std::time(nullptr), error);
     if (path.empty())
         std::fprintf(stderr, "starbreak: screenshot not saved: %s\n", error.c_str());
     else
@@ -354,7 +390,7 @@ bool SdlBackend::GetMessage(Message& msg) {
             if (!m_queue.empty()) continue;
             wait = 10;  // keep it gliding
         }
-        if (m_timerRunning && Active()) {
+        if (m_timerRunning && (Active() || m_keepTimer)) {
             const uint32_t now = SDL_GetTicks();
             const int32_t left = static_cast<int32_t>(m_timerDue - now);
             if (left <= 0) {
@@ -419,7 +455,10 @@ void SdlBackend::SetActive(bool focused, bool minimised) {
     m_focused = focused;
     m_minimised = minimised;
     if (wasActive == Active()) return;
-    if (!Active()) ReleaseEverything();  // the key-ups would go to another window
+    if (!Active()) {
+        ReleaseEverything();  // the key-ups would go to another window
+        m_queue.push_back({kMsgInactive, 0, 0});
+    }
     if (Active()) m_timerDue = SDL_GetTicks() + m_timerPeriod;
     if (m_audioDevice) SDL_PauseAudioDevice(m_audioDevice, Active() ? 0 : 1);
 }
@@ -523,12 +562,22 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
                 break;
             }
             if (const uint32_t device = DeviceKeyOf(key)) Press(device);
+            if (const uint32_t view = ViewKeyOf(key)) Press(view);
             if (IsEnter(key)) Press(kDesktopKeyFlag | kDesktopEnter);
+            if (key == SDLK_TAB)
+                Press(kDesktopKeyFlag |
+                      ((e.key.keysym.mod & KMOD_SHIFT) ? kDesktopBackTab : kDesktopTab));
             break;
         }
         case SDL_KEYUP:
             if (const uint32_t device = DeviceKeyOf(e.key.keysym.sym)) Release(device);
+            if (const uint32_t view = ViewKeyOf(e.key.keysym.sym)) Release(view);
             if (IsEnter(e.key.keysym.sym)) Release(kDesktopKeyFlag | kDesktopEnter);
+            if (e.key.keysym.sym == SDLK_TAB) {
+                // Shift may have been let go first.
+                Release(kDesktopKeyFlag | kDesktopTab);
+                Release(kDesktopKeyFlag | kDesktopBackTab);
+            }
             break;
         case SDL_TEXTINPUT:
             // Only printable ASCII: the game shows no other character.
@@ -539,6 +588,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger event counts instead
             ShowPointer(false);
+            HideFocusMark();
             if (e.button.button == SDL_BUTTON_LEFT && !m_stylusDown) {
                 m_stylusDown = true;
                 Stylus(kMsgStylusDown, e.button.x, e.button.y);
@@ -559,6 +609,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             ShowPointer(false);
+            HideFocusMark();
             if (m_stylusDown && m_finger < 0 && !m_padStylus)
                 Stylus(kMsgStylusMove, e.motion.x, e.motion.y);
             break;
@@ -568,6 +619,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
             int ww = kViewWidth, wh = kViewHeight;
             if (m_window) SDL_GetWindowSize(m_window, &ww, &wh);
             const double x = e.tfinger.x * ww, y = e.tfinger.y * wh;
+            HideFocusMark();
             if (e.type == SDL_FINGERDOWN) {
                 if (m_stylusDown) break;  // one stylus: other fingers are ignored
                 m_finger = e.tfinger.fingerId;
@@ -607,14 +659,30 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
                 if (m_pointer.Tilted()) {
                     if (!wasTilted) m_pointerTick = SDL_GetTicks();  // moves from now on
                     ShowPointer(true);
+                    HideFocusMark();
                 }
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            // A is the stylus at the pointer: down on press, up on release.
+            // A is the stylus at the pointer: down on press, up on release. While the keyboard's
+            // focus mark shows instead of the pointer, A is the Action key that presses it.
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
-                if (e.type == SDL_CONTROLLERBUTTONDOWN) ShowPointer(true);
+                if (e.type == SDL_CONTROLLERBUTTONDOWN && !m_padStylus && !m_padAction &&
+                    m_mark.Shown() && !(m_presenter && m_presenter->PointerShown())) {
+                    m_padAction = true;
+                    Press(kKeyAction);
+                    break;
+                }
+                if (e.type == SDL_CONTROLLERBUTTONUP && m_padAction) {
+                    m_padAction = false;
+                    Release(kKeyAction);
+                    break;
+                }
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                    ShowPointer(true);
+                    HideFocusMark();
+                }
                 if (e.type == SDL_CONTROLLERBUTTONDOWN && !m_stylusDown) {
                     m_stylusDown = m_padStylus = true;
                     PadStylus(kMsgStylusDown);
@@ -623,12 +691,18 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
                 }
                 break;
             }
-            if (const uint32_t device =
-                    DeviceKeyOf(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
-                if (e.type == SDL_CONTROLLERBUTTONDOWN)
-                    Press(device);
-                else
-                    Release(device);
+            {
+                const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+                // The D-pad moves the keyboard's focus, which the pointer would hide.
+                const uint32_t view = ViewKeyOf(button);
+                if (view && e.type == SDL_CONTROLLERBUTTONDOWN) ShowPointer(false);
+                for (const uint32_t key : {DeviceKeyOf(button), view}) {
+                    if (!key) continue;
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                        Press(key);
+                    else
+                        Release(key);
+                }
             }
             break;
     }
@@ -656,8 +730,26 @@ void SdlBackend::Present(const uint16_t* pixels, int strideBytes, const Rect* re
             TurnChangesIntoView(pixels, strideBytes, rects[i], m_shown.data(), m_frame.data());
         if (box.left < box.right) m_changed.push_back(box);
     }
+    m_mark.Repaint(m_frame, m_changed.data(), static_cast<int>(m_changed.size()));
     if (m_presenter && !m_changed.empty())
         m_presenter->Update(m_changed.data(), static_cast<int>(m_changed.size()));
+}
+
+void SdlBackend::ShowFocusMark(const Rect& display) {
+    Rect changed[2];
+    const int n = m_mark.Place(display, m_frame, changed);
+    if (m_presenter && n > 0) m_presenter->Update(changed, n);
+}
+
+void SdlBackend::HideFocusMark() {
+    if (m_mark.Shown()) ShowFocusMark({});
+}
+
+void SdlBackend::SetMuted(bool muted) {
+    if (m_audioDevice) SDL_LockAudioDevice(m_audioDevice);
+    m_muted = muted;
+    if (m_audioDevice) SDL_UnlockAudioDevice(m_audioDevice);
+    if (m_window) SDL_SetWindowTitle(m_window, muted ? "Starbreak (muted)" : "Starbreak");
 }
 
 void SdlBackend::Render() {
@@ -667,6 +759,8 @@ void SdlBackend::Render() {
 void SdlBackend::AudioThunk(void* self, uint8_t* stream, int len) {
     auto* backend = static_cast<SdlBackend*>(self);
     backend->m_audioCallback(backend->m_audioUser, stream, static_cast<size_t>(len));
+    // Mixed all the same, so that what plays goes on in silence and comes back where it is.
+    if (backend->m_muted) std::memset(stream, 0x80, static_cast<size_t>(len));
 }
 
 bool SdlBackend::OpenAudio(int rate, bool stereo, AudioCallback callback, void* user) {

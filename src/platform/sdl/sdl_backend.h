@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/focus_mark.h"
 #include "platform/pad_pointer.h"
 #include "platform/platform.h"
 #include "platform/sdl/window_presenter.h"
@@ -63,6 +64,10 @@ class SdlBackend : public Backend {
     void CloseAudio() override;
     void LockAudio() override;
     void UnlockAudio() override;
+    void ShowFocusMark(const Rect& display) override;
+    bool FocusMarkShown() const override { return m_mark.Shown(); }
+    void SetMuted(bool muted) override;
+    void KeepTimerWhileInactive(bool keep) override { m_keepTimer = keep; }
 
     std::string FailureDetail() const override { return m_windowError; }
     bool IsFullScreen() const;
@@ -103,6 +108,7 @@ class SdlBackend : public Backend {
     void Stylus(uint32_t message, double windowX, double windowY);
     void PadStylus(uint32_t message);
     void ShowPointer(bool shown);
+    void HideFocusMark();
 
     Options m_options;
     bool m_sdlStarted = false;
@@ -113,12 +119,14 @@ class SdlBackend : public Backend {
     std::array<uint16_t, kDisplayWidth * kDisplayHeight> m_shown{};  // m_frame before it was turned
     std::unique_ptr<WindowPresenter> m_presenter;
     std::vector<Rect> m_changed;  // view rectangles of the present in hand
+    FocusMark m_mark;             // drawn into m_frame
 
     std::deque<Message> m_queue;
     bool m_timerRunning = false;
     uint32_t m_timerId = 0;
     uint32_t m_timerPeriod = 0;
     uint32_t m_timerDue = 0;
+    bool m_keepTimer = false;
     uint32_t m_lastRaiseCheck = 0;
     uint32_t m_lastPump = 0;
     X11Connection m_x11;
@@ -129,6 +137,7 @@ class SdlBackend : public Backend {
     bool m_stylusDown = false;
     int64_t m_finger = -1;     // the touch that drives the stylus, or -1
     bool m_padStylus = false;  // the pad's A holds the stylus down
+    bool m_padAction = false;  // the pad's A holds the Action key, pressing the focus
     PadPointer m_pointer;
     uint32_t m_pointerTick = 0;      // when the pointer last moved
     int m_stickX = 0, m_stickY = 0;  // the left stick, as SDL reports it
@@ -137,6 +146,7 @@ class SdlBackend : public Backend {
 
     uint32_t m_audioDevice = 0;
     bool m_toldNoSound = false;
+    bool m_muted = false;  // read by the audio thread under the device's lock
     AudioCallback m_audioCallback = nullptr;
     void* m_audioUser = nullptr;
 
