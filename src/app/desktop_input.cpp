@@ -87,8 +87,8 @@ void CDesktopInput::Refresh() {
     const CConfirmDialog* dialog = CConfirmDialog::Running();
     if (dialog) {
         // Its boxes' right and bottom lie one past the pictures, as the presenter counts.
-        for (const auto& [box, cancel] : {std::pair{&dialog->m_noRect, true},
-                                          std::pair{&dialog->m_yesRect, false}}) {
+        for (const auto& [box, cancel] :
+             {std::pair{&dialog->m_noRect, true}, std::pair{&dialog->m_yesRect, false}}) {
             FocusTarget t;
             t.identity = box;
             t.rect = {box->left, box->top, box->right, box->bottom};

@@ -38,6 +38,6 @@ class CDesktopInput {
     CKeyboardFocus m_focus;
     platform::Rect m_markShown{};  // what the backend was last asked to draw
     bool m_muted = false;
-    bool m_pausing = false;   // a pause tapped for a lost focus, the panel still to slide in
+    bool m_pausing = false;    // a pause tapped for a lost focus, the panel still to slide in
     bool m_pauseLift = false;  // its lift is due
 };

@@ -50,7 +50,7 @@ constexpr struct {
 // (a typed character last), and on the release.
 struct PressedKey {
     std::string_view name;
-    uint32_t device;  // a device key sent first, or 0
+    uint32_t device;   // a device key sent first, or 0
     uint32_t desktop;  // a desktop key, or 0
     char typed;        // a typed character, or 0
 };

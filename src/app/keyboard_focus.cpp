@@ -66,24 +66,26 @@ int NearestToward(std::span<const FocusTarget> targets, int from, uint32_t viewK
     for (int i = 0; i < static_cast<int>(targets.size()); ++i) {
         if (i == from) continue;
         const ViewBox c = InView(targets[i].rect);
-        int ahead = 0, gap = 0, off = 0;  // along the way, across it (gap, then middles)
+        // Along the way (from the edge the way points to the middle beyond it, which must lie
+        // past that edge), and across it (the gap, then the middles).
+        int ahead = 0, gap = 0, off = 0;
         switch (viewKey) {
             case kDesktopViewLeft:
-                ahead = f.Cx2() - c.Cx2();
+                ahead = 2 * f.left - c.Cx2();
                 break;
             case kDesktopViewRight:
-                ahead = c.Cx2() - f.Cx2();
+                ahead = c.Cx2() - 2 * f.right;
                 break;
             case kDesktopViewUp:
-                ahead = f.Cy2() - c.Cy2();
+                ahead = 2 * f.top - c.Cy2();
                 break;
             case kDesktopViewDown:
-                ahead = c.Cy2() - f.Cy2();
+                ahead = c.Cy2() - 2 * f.bottom;
                 break;
             default:
                 return -1;
         }
-        if (ahead <= 0) continue;
+        if (ahead < 0) continue;
         if (viewKey == kDesktopViewLeft || viewKey == kDesktopViewRight) {
             gap = Gap(f.top, f.bottom, c.top, c.bottom);
             off = std::abs(c.Cy2() - f.Cy2());
@@ -185,8 +187,8 @@ void CKeyboardFocus::Hold(Message& msg, uint32_t message, uint32_t key, uint32_t
 bool CKeyboardFocus::Translate(Message& msg, bool penDown, bool actionTypes) {
     const bool up = msg.message == kMsgKeyUp || msg.message == kMsgDesktopKeyUp;
     if (m_heldKey) {
-        if (up && msg.wParam == m_heldKey && (msg.message == kMsgKeyUp) == (m_heldMessage ==
-                                                                              kMsgKeyDown)) {
+        if (up && msg.wParam == m_heldKey &&
+            (msg.message == kMsgKeyUp) == (m_heldMessage == kMsgKeyDown)) {
             m_heldKey = 0;
             msg = {kMsgStylusUp, 0, m_heldPoint};
             return true;

@@ -16,7 +16,7 @@ struct FocusTarget {
     const void* identity = nullptr;  // the same control from pass to pass
     platform::Rect rect;             // display, right and bottom exclusive
     Kind kind = kButton;
-    uint16_t id = 0;  // the control's id
+    uint16_t id = 0;    // the control's id
     bool back = false;  // Escape taps it: the screen's way back
 };
 
@@ -55,8 +55,8 @@ class CKeyboardFocus {
     int m_layer = -1;
     bool m_dialog = false;
     std::vector<FocusTarget> m_targets;
-    const void* m_focus = nullptr;       // identity of the focused target
-    platform::Rect m_focusRect{};        // where it was, to find its stand-in
+    const void* m_focus = nullptr;        // identity of the focused target
+    platform::Rect m_focusRect{};         // where it was, to find its stand-in
     const void* m_screenFocus = nullptr;  // the screen's, while a dialog is over it
     bool m_shown = false;
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <vector>
 
 #include "platform/png_file.h"
@@ -84,29 +85,50 @@ std::string Show(const std::vector<Message>& messages) {
 }  // namespace
 
 TEST_F(SdlBackendTest, KeysMapAsThePadLiesWhenTurned) {
+    using platform::kDesktopViewDown, platform::kDesktopViewLeft, platform::kDesktopViewRight,
+        platform::kDesktopViewUp;
     struct Case {
         SDL_Keycode key;
         uint32_t down, code;
+        uint32_t view = 0;  // the arrows also move the keyboard's focus, WASD do not
     } cases[] = {
-        {SDLK_RIGHT, 256, 38}, {SDLK_d, 256, 38},  {SDLK_LEFT, 256, 40}, {SDLK_a, 256, 40},
-        {SDLK_UP, 256, 37},    {SDLK_w, 256, 37},  {SDLK_DOWN, 256, 39}, {SDLK_s, 256, 39},
-        {SDLK_SPACE, 256, 13}, {SDLK_1, 786, 193}, {SDLK_2, 786, 194},   {SDLK_3, 786, 195},
-        {SDLK_r, 786, 195},    {SDLK_4, 786, 196},
+        {SDLK_RIGHT, 256, 38, kDesktopViewRight},
+        {SDLK_d, 256, 38},
+        {SDLK_LEFT, 256, 40, kDesktopViewLeft},
+        {SDLK_a, 256, 40},
+        {SDLK_UP, 256, 37, kDesktopViewUp},
+        {SDLK_w, 256, 37},
+        {SDLK_DOWN, 256, 39, kDesktopViewDown},
+        {SDLK_s, 256, 39},
+        {SDLK_SPACE, 256, 13},
+        {SDLK_1, 786, 193},
+        {SDLK_2, 786, 194},
+        {SDLK_3, 786, 195},
+        {SDLK_r, 786, 195},
+        {SDLK_4, 786, 196},
     };
     for (const Case& c : cases) {
         Key(c.key, true);
         Key(c.key, true, KMOD_NONE, true);  // a repeat adds nothing
         Key(c.key, false);
         const auto got = Drain();
-        EXPECT_TRUE(Same(got, {{c.down, c.code, 0}, {257, c.code, 0}}))
-            << SDL_GetKeyName(c.key) << ": " << Show(got);
+        std::vector<Message> want = {{c.down, c.code, 0}, {257, c.code, 0}};
+        if (c.view) {
+            want.insert(want.begin() + 1, {platform::kMsgDesktopKeyDown, c.view, 0});
+            want.push_back({platform::kMsgDesktopKeyUp, c.view, 0});
+        }
+        EXPECT_TRUE(Same(got, want)) << SDL_GetKeyName(c.key) << ": " << Show(got);
     }
     // Keys the device lacks go to the application's key table as desktop keys.
-    for (auto [key, code] : {std::pair{SDLK_ESCAPE, platform::kDesktopEscape},
-                             std::pair{SDLK_p, platform::kDesktopPause},
-                             std::pair{SDLK_BACKSPACE, platform::kDesktopBackspace}}) {
-        Key(key, true);
-        Key(key, false);
+    for (auto [key, code, mod] :
+         {std::tuple{SDLK_ESCAPE, platform::kDesktopEscape, KMOD_NONE},
+          std::tuple{SDLK_p, platform::kDesktopPause, KMOD_NONE},
+          std::tuple{SDLK_BACKSPACE, platform::kDesktopBackspace, KMOD_NONE},
+          std::tuple{SDLK_m, platform::kDesktopMute, KMOD_NONE},
+          std::tuple{SDLK_TAB, platform::kDesktopTab, KMOD_NONE},
+          std::tuple{SDLK_TAB, platform::kDesktopBackTab, KMOD_LSHIFT}}) {
+        Key(key, true, mod);
+        Key(key, false);  // Shift let go first
         const auto got = Drain();
         EXPECT_TRUE(Same(
             got, {{platform::kMsgDesktopKeyDown, code, 0}, {platform::kMsgDesktopKeyUp, code, 0}}))
@@ -149,11 +171,12 @@ TEST_F(SdlBackendTest, GamepadButtonsMapLikeTheKeys) {
     struct Case {
         SDL_GameControllerButton button;
         uint32_t down, code;
+        uint32_t view = 0;  // the D-pad also moves the keyboard's focus
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 256, 38},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 256, 40},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, 256, 37},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 256, 39},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 256, 38, platform::kDesktopViewRight},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 256, 40, platform::kDesktopViewLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, 256, 37, platform::kDesktopViewUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 256, 39, platform::kDesktopViewDown},
         {SDL_CONTROLLER_BUTTON_X, 786, 193},
         {SDL_CONTROLLER_BUTTON_Y, 786, 194},
         {SDL_CONTROLLER_BUTTON_B, 786, 195},
@@ -170,7 +193,12 @@ TEST_F(SdlBackendTest, GamepadButtonsMapLikeTheKeys) {
         const auto got = Drain();
         const uint32_t up = c.down == platform::kMsgDesktopKeyDown ? platform::kMsgDesktopKeyUp
                                                                    : platform::kMsgKeyUp;
-        EXPECT_TRUE(Same(got, {{c.down, c.code, 0}, {up, c.code, 0}}))
+        std::vector<Message> want = {{c.down, c.code, 0}, {up, c.code, 0}};
+        if (c.view) {
+            want.insert(want.begin() + 1, {platform::kMsgDesktopKeyDown, c.view, 0});
+            want.push_back({platform::kMsgDesktopKeyUp, c.view, 0});
+        }
+        EXPECT_TRUE(Same(got, want))
             << SDL_GameControllerGetStringForButton(c.button) << ": " << Show(got);
     }
 }
@@ -196,10 +224,12 @@ TEST_F(SdlBackendTest, APadAddedTwiceIsClosedWhenRemoved) {
 }
 
 TEST_F(SdlBackendTest, TwoSourcesOfOneKeyGoDownOnceAndUpWithTheLast) {
-    Key(SDLK_RIGHT, true);
     Key(SDLK_d, true);
+    Key(SDLK_RIGHT, true);
     Key(SDLK_RIGHT, false);
-    EXPECT_TRUE(Same(Drain(), {{256, 38, 0}}));
+    EXPECT_TRUE(Same(Drain(), {{256, 38, 0},
+                               {platform::kMsgDesktopKeyDown, platform::kDesktopViewRight, 0},
+                               {platform::kMsgDesktopKeyUp, platform::kDesktopViewRight, 0}}));
     Key(SDLK_d, false);
     EXPECT_TRUE(Same(Drain(), {{257, 38, 0}}));
     Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT);
@@ -261,10 +291,13 @@ TEST_F(SdlBackendTest, LosingFocusReleasesWhatIsHeldAndStopsTheTimer) {
     Drain();
     Window(SDL_WINDOWEVENT_FOCUS_LOST);
     const auto released = Drain();
-    ASSERT_EQ(released.size(), 2u) << Show(released);
+    // Let go, and then the application told.
+    ASSERT_EQ(released.size(), 4u) << Show(released);
     EXPECT_EQ(released[0].message, 257u);
     EXPECT_EQ(released[0].wParam, 37u);
-    EXPECT_EQ(released[1].message, 514u);
+    EXPECT_EQ(released[1].message, platform::kMsgDesktopKeyUp);
+    EXPECT_EQ(released[2].message, 514u);
+    EXPECT_EQ(released[3].message, platform::kMsgInactive);
 
     // Paused: nothing but the quit arrives, however long we wait.
     SDL_Event quit{};
@@ -280,6 +313,14 @@ TEST_F(SdlBackendTest, LosingFocusReleasesWhatIsHeldAndStopsTheTimer) {
     EXPECT_EQ(m.message, platform::kMsgTimer);
     EXPECT_EQ(m.wParam, 15000u);
     EXPECT_LT(SDL_GetTicks() - start, 1000u);
+
+    // Kept going for a panel that is to slide in, the timer speaks while inactive.
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Drain();
+    backend.KeepTimerWhileInactive(true);
+    ASSERT_TRUE(backend.GetMessage(m));
+    EXPECT_EQ(m.message, platform::kMsgTimer);
+    backend.KeepTimerWhileInactive(false);
 }
 
 TEST(ViewMapping, LetterboxAndPointerMapping) {
@@ -402,7 +443,7 @@ TEST_F(SdlBackendTest, SleepKeepsTakingEventsAndLosesNoneOfThem) {
     Drain();
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = SDLK_RIGHT;
+    e.key.keysym.sym = SDLK_d;
     SDL_PushEvent(&e);
     e.type = SDL_KEYUP;
     SDL_PushEvent(&e);
@@ -548,4 +589,26 @@ TEST_F(SdlBackendTest, PadPointerIsDrawnOverTheViewNeverIntoIt) {
     EXPECT_EQ(shots, 1);
     Mouse(SDL_MOUSEMOTION, 5, 5);
     EXPECT_EQ(WindowPixel(backend, cx, cy), 0x0000FFu);
+}
+
+TEST_F(SdlBackendTest, FocusMarkShowsOverTheViewUntilTheMouseMovesAndMuteSaysSo) {
+    std::vector<uint16_t> pixels(platform::kDisplayWidth * platform::kDisplayHeight, 0x001F);
+    const platform::Rect all{0, 0, platform::kDisplayWidth, platform::kDisplayHeight};
+    backend.Present(pixels.data(), platform::kDisplayWidth * 2, &all, 1);
+    // Display 100 ... 129 across, 40 ... 59 down: its ring's hot line is view column 259.
+    backend.ShowFocusMark({100, 40, 130, 60});
+    EXPECT_TRUE(backend.FocusMarkShown());
+    const int x = 259 * 3 + 1, y = 110 * 3 + 1;
+    EXPECT_EQ(WindowPixel(backend, x, y), 0xFFF3C6u);  // #FFF0C0 in RGB565, widened
+    backend.Present(pixels.data(), platform::kDisplayWidth * 2, &all, 1);
+    EXPECT_EQ(WindowPixel(backend, x, y), 0xFFF3C6u);
+    Mouse(SDL_MOUSEMOTION, 5, 5);
+    EXPECT_FALSE(backend.FocusMarkShown());
+    EXPECT_EQ(WindowPixel(backend, x, y), 0x0000FFu);
+
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    backend.SetMuted(true);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Starbreak (muted)");
+    backend.SetMuted(false);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Starbreak");
 }
