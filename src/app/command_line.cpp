@@ -30,10 +30,16 @@ const char kUsage[] =
     "  Enter or Space          Action; on the title: a tap (on to the menu)\n"
     "  1 2 3 4                 application buttons; R or right mouse button = 3 (reload)\n"
     "  Escape or P             in a game: pause; on the pause panel: resume\n"
+    "  Tab, Shift+Tab, arrows  on screens with buttons: move the focus (a ring); Enter or\n"
+    "                          Space presses the focused button, Left / Right step a slider\n"
+    "  Escape                  back: CANCEL, OK or Resume, where a screen has a way back\n"
+    "  M                       all sound off / on (on the name entry M types)\n"
     "  F11 or Alt+Enter        fullscreen on / off\n"
     "  F12                     save a screenshot in $XDG_PICTURES_DIR (else ~/Pictures)\n"
     "  gamepad                 left stick moves a pointer, A = the stylus there; D-pad as\n"
-    "                          the arrows; X Y B Back = buttons 1 2 3 4; Start = pause / resume\n";
+    "                          the arrows and moves the focus, A presses it while the pointer\n"
+    "                          is away; X Y B Back = buttons 1 2 3 4; Start = pause / resume\n"
+    "  a game pauses when the window loses the focus\n";
 
 namespace {
 // How much of an offending word an error line quotes.
