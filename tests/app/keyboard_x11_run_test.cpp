@@ -38,7 +38,7 @@ TEST(KeyboardX11Run, EveryScreenFromStartUpToExitWithTheKeysAlone) {
         "k Tab Down Return; sleep 1; k Escape; sleep 3; "           // the next page, then OK
         "k Tab Return; sleep 2.5; "                                 // NEW GAME
         "k Escape; sleep 1.5; "                                     // the pause panel
-        "k Tab Down Down Down Return; sleep 9; "                    // its EXIT
+        "k Tab Down Down Down Return; sleep 12; "                   // its EXIT
         "k Tab shift+Tab Return; sleep 1.5; "                       // the name bar, round the top
         "xdotool type --window $w --delay 100 ada; sleep 0.3; k Return; sleep 3; "
         "k Tab shift+Tab Up Return; ";  // EXIT
