@@ -16,7 +16,7 @@ CMAKE_FLAGS += -DSTARBREAK_WERROR=ON
 endif
 
 .PHONY: all setup setup-deb configure build run test test-sanitize test-release lint bench fuzz deb test-deb \
-	screenshots clean web web-serve
+	screenshots clean web web-serve test-web
 
 all: build
 
@@ -101,10 +101,18 @@ export NODE_PATH ?= /usr/share/nodejs
 web: configure
 	bash scripts/setup web
 	cmake --build $(BUILD)/release -j $(JOBS) --target pack
-	libdir=$$(JOBS=$(JOBS) bash scripts/web-deps) && PKG_CONFIG_LIBDIR=$$libdir \
+	libdir=$$(JOBS=$(JOBS) bash scripts/web-deps) && mkdir -p $(BUILD)/web && \
+	{ [ "$$(cat $(BUILD)/web/deps 2>/dev/null)" = "$$libdir" ] || rm -f $(BUILD)/web/CMakeCache.txt; } && \
+	echo "$$libdir" > $(BUILD)/web/deps && PKG_CONFIG_LIBDIR=$$libdir \
 		emcmake cmake -S . -B $(BUILD)/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
 		-DSTARBREAK_TESTS=OFF -DSTARBREAK_WEB_NATIVE=$(abspath $(BUILD)/release) $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/web -j $(JOBS)
+
+# make test-web - the site in headless Chromium over the DevTools protocol (tests/web)
+test-web: web
+	cmake --build $(BUILD)/release -j $(JOBS) --target starbreak
+	STARBREAK_WEB_SITE=$(abspath $(BUILD)/web/site) STARBREAK_NATIVE=$(abspath $(BUILD)/release/starbreak) \
+		node --experimental-websocket --test tests/web/web.test.mjs
 
 web-serve: web
 	@echo "Starbreak in the browser: http://127.0.0.1:$(WEB_PORT)/"

@@ -547,6 +547,7 @@ int EndSave(bool commit) {
     }
     int rc = Exec(db, "COMMIT");
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    if (rc == SQLITE_OK) SavedToDataDirectory();
     return rc;
 }
 
@@ -602,7 +603,8 @@ int Transaction::Commit() {
     // A failed commit leaves the transaction open; the destructor rolls it back.
     if (rc == SQLITE_OK) {
         m_open = false;
-        SavedToDataDirectory();
+        // A savepoint is part of a save, which is told when its own transaction commits.
+        if (!m_savepoint) SavedToDataDirectory();
     }
     return rc;
 }

@@ -42,7 +42,8 @@ export class Browser {
     }
     const port = readFileSync(portFile, 'utf8').split('\n')[0];
     const browser = new Browser(child, dir, !profile, port);
-    await browser.connect();
+    const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+    browser.page = await Page.connect(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
     return browser;
   }
 
@@ -51,16 +52,67 @@ export class Browser {
     this.dir = dir;
     this.ownDir = ownDir;
     this.port = port;
+  }
+
+  // Another tab of the same browser, on about:blank.
+  async newPage() {
+    const response = await fetch(`http://127.0.0.1:${this.port}/json/new?about:blank`, { method: 'PUT' });
+    const target = await response.json();
+    const page = await Page.connect(target.webSocketDebuggerUrl);
+    page.targetId = target.id;
+    return page;
+  }
+
+  // Closes a tab and waits until it is gone, so what it held (a lock) is free again.
+  async closePage(page) {
+    if (!page.targetId) {
+      const targets = await (await fetch(`http://127.0.0.1:${this.port}/json/list`)).json();
+      page.targetId = targets.find((t) => t.webSocketDebuggerUrl === page.ws.url)?.id;
+    }
+    const closed = new Promise((resolve) => { page.ws.onclose = resolve; });
+    await fetch(`http://127.0.0.1:${this.port}/json/close/${page.targetId}`);
+    await within(10000, 'closing a tab', closed);
+  }
+
+  async close() {
+    const exited = new Promise((r) => this.child.once('exit', r));
+    if (this.child.exitCode === null) {
+      this.child.kill('SIGTERM');
+      await Promise.race([exited, sleep(5000)]);
+      if (this.child.exitCode === null) {
+        this.child.kill('SIGKILL');
+        await exited;
+      }
+    }
+    // Its helper processes may still be writing their last into the profile for a moment.
+    for (let tries = 0; this.ownDir && tries < 20; ++tries) {
+      try {
+        rmSync(this.dir, { recursive: true, force: true });
+        break;
+      } catch (e) {
+        await sleep(250);
+      }
+    }
+  }
+}
+
+// One tab: commands, events, and the page's console kept for failure messages.
+export class Page {
+  static async connect(url) {
+    const page = new Page();
+    await page.connect(url);
+    return page;
+  }
+
+  constructor() {
     this.nextId = 1;
     this.pending = new Map();
     this.listeners = [];
     this.console = [];
   }
 
-  async connect() {
-    const targets = await (await fetch(`http://127.0.0.1:${this.port}/json/list`)).json();
-    const page = targets.find((t) => t.type === 'page');
-    this.ws = new WebSocket(page.webSocketDebuggerUrl);
+  async connect(url) {
+    this.ws = new WebSocket(url);
     await within(10000, 'DevTools connection', new Promise((resolve, reject) => {
       this.ws.onopen = resolve;
       this.ws.onerror = () => reject(new Error('DevTools connection failed'));
@@ -108,17 +160,9 @@ export class Browser {
   }
 
   async navigate(url, ms = 30000) {
-    const loaded = new Promise((resolve) => {
-      const l = (msg) => {
-        if (msg.method === 'Page.loadEventFired') {
-          this.listeners.splice(this.listeners.indexOf(l), 1);
-          resolve();
-        }
-      };
-      this.listeners.push(l);
-    });
+    const loaded = this.next('Page.loadEventFired', ms);
     await this.send('Page.navigate', { url });
-    await within(ms, 'load of ' + url, loaded);
+    await loaded;
   }
 
   async reload(ms = 30000) {
@@ -134,19 +178,26 @@ export class Browser {
     await this.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   }
 
-  async tap(x, y, holdMs = 60) {
-    await this.touch('touchStart', [{ x, y, id: 1 }]);
-    await sleep(holdMs);
-    await this.touch('touchEnd', []);
+  // Resolves on the next event of that name.
+  next(method, ms = 30000) {
+    return within(ms, method, new Promise((resolve) => {
+      const l = (msg) => {
+        if (msg.method !== method) return;
+        this.listeners.splice(this.listeners.indexOf(l), 1);
+        resolve(msg.params);
+      };
+      this.listeners.push(l);
+    }));
   }
 
-  async close() {
-    try { await this.send('Browser.close', {}, 5000); } catch (e) { /* killed below */ }
-    const exited = new Promise((r) => this.child.once('exit', r));
-    if (this.child.exitCode === null) {
-      await Promise.race([exited, sleep(5000)]);
-      if (this.child.exitCode === null) this.child.kill('SIGKILL');
-    }
-    if (this.ownDir) rmSync(this.dir, { recursive: true, force: true });
+  // Stops the page's clock; advance() then runs it on by exact amounts, as fast as it goes.
+  async pauseTime() {
+    await this.send('Emulation.setVirtualTimePolicy', { policy: 'pause' });
+  }
+
+  async advance(ms) {
+    const expired = this.next('Emulation.virtualTimeBudgetExpired', 120000 + ms);
+    await this.send('Emulation.setVirtualTimePolicy', { policy: 'advance', budget: ms });
+    await expired;
   }
 }
