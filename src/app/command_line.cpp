@@ -5,13 +5,16 @@
 #include <string_view>
 
 const char kUsage[] =
-    "usage: starbreak [--scale N] [--fullscreen] [--data-dir DIR] [--pack FILE] [--mute]\n"
-    "                 [--statdump FILE]\n"
+    "usage: starbreak [--scale N] [--fullscreen] [--view integer|fit] [--data-dir DIR]\n"
+    "                 [--pack FILE] [--mute] [--statdump FILE]\n"
     "       starbreak --headless --script FILE [--screenshots DIR] [--statdump FILE]\n"
     "                 [--audio-out FILE]\n"
     "\n"
-    "  --scale N         window size as a whole multiple of 320 x 240 (1 to 16, default 3)\n"
+    "  --scale N         window size as a whole multiple of 320 x 240 (1 to 16; default:\n"
+    "                    the size the window had at the last exit, else 3)\n"
     "  --fullscreen      start in fullscreen (F11 or Alt+Enter toggles it)\n"
+    "  --view MODE       integer: whole multiples with black bars (the default); fit: the\n"
+    "                    largest 4:3 view the window holds, sharp-scaled (F10 toggles it)\n"
     "  --data-dir DIR    keep settings and high scores in DIR\n"
     "                    (default $XDG_DATA_HOME/starbreak; headless: a temporary folder)\n"
     "  --pack FILE       use the pictures and sounds of another resource pack\n"
@@ -35,6 +38,7 @@ const char kUsage[] =
     "  Escape                  back: CANCEL, OK or Resume, where a screen has a way back\n"
     "  M                       all sound off / on (on the name entry M types)\n"
     "  F11 or Alt+Enter        fullscreen on / off\n"
+    "  F10                     view mode: integer / fit\n"
     "  F12                     save a screenshot in $XDG_PICTURES_DIR (else ~/Pictures)\n"
     "  gamepad                 left stick moves a pointer, A = the stylus there; D-pad as\n"
     "                          the arrows and moves the focus, A presses it while the pointer\n"
@@ -98,6 +102,16 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
                 return false;
             }
             options.scale = scale;
+            options.scaleGiven = true;
+        } else if (arg == "--view") {
+            std::string text;
+            if (!value(text)) return false;
+            if (text != "integer" && text != "fit") {
+                error = "--view wants integer or fit, not " + QuoteForError(text);
+                return false;
+            }
+            options.view = text == "fit" ? platform::ViewMode::Fit : platform::ViewMode::Integer;
+            options.viewGiven = true;
         } else if (arg == "--data-dir") {
             if (!value(options.dataDir)) return false;
         } else if (arg == "--pack") {

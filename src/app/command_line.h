@@ -4,9 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/view_mapping.h"
+
 struct CommandLine {
     int scale = 3;
     bool fullscreen = false;
+    platform::ViewMode view = platform::ViewMode::Integer;
+    // Given on the command line: these win over what the window remembers.
+    bool scaleGiven = false, viewGiven = false;
     bool mute = false;
     bool help = false;
     bool version = false;

@@ -85,7 +85,14 @@ int RunWindowed(const CommandLine& options) {
 #if defined(__EMSCRIPTEN__)
     platform::WebBackend backend(options.mute);  // the page sizes the view and owns fullscreen
 #else
-    platform::SdlBackend backend({options.scale, options.fullscreen, options.mute});
+    platform::SdlBackend backend({.scale = options.scale,
+                                  .fullscreen = options.fullscreen,
+                                  .mute = options.mute,
+                                  .view = options.view,
+                                  .windowFile = platform::DataDirectory() / "window.conf",
+                                  .scaleGiven = options.scaleGiven,
+                                  .fullscreenGiven = options.fullscreen,
+                                  .viewGiven = options.viewGiven});
 #endif
     std::string error;
     if (!backend.Init(error)) {
@@ -98,6 +105,7 @@ int RunWindowed(const CommandLine& options) {
         CApplication app;
         status = app.Main();
     }
+    backend.RememberWindow();
     platform::SetBackend(nullptr);
     return status;
 }

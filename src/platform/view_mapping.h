@@ -12,17 +12,37 @@
 
 namespace platform {
 
+// How the view fills a window: whole multiples only, with black bars (the handheld's pixels
+// exactly), or as large as fits at 4:3, sharp-scaled (FitScaler).
+enum class ViewMode { Integer, Fit };
+
 struct Letterbox {
-    int scale;  // whole multiple of the view, at least 1
+    int scale;  // the whole multiple of the view at or above its size, at least 1
     int x, y;   // top left of the view in output pixels
     int width, height;
+    // Whole multiple: every view pixel an equal square block.
+    bool Whole() const { return width == kViewWidth * scale && height == kViewHeight * scale; }
 };
 
-// The largest whole scale that fits, centred; output sizes are in pixels (HiDPI included).
-inline Letterbox FitView(int outputWidth, int outputHeight) {
+// Centred; output sizes are in pixels (HiDPI included). Integer: the largest whole scale that
+// fits. Fit: the largest 4:3 size that fits, rounded to the nearer pixel on the side that does
+// not fill the output; below the view's own size, as integer.
+inline Letterbox FitView(int outputWidth, int outputHeight, ViewMode mode = ViewMode::Integer) {
     const int scale = std::max(1, std::min(outputWidth / kViewWidth, outputHeight / kViewHeight));
-    const int w = kViewWidth * scale, h = kViewHeight * scale;
-    return {scale, (outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
+    int w = kViewWidth * scale, h = kViewHeight * scale, k = scale;
+    if (mode == ViewMode::Fit && outputWidth >= kViewWidth && outputHeight >= kViewHeight) {
+        if (int64_t{outputWidth} * kViewHeight <= int64_t{outputHeight} * kViewWidth) {
+            w = outputWidth;
+            h = static_cast<int>((int64_t{outputWidth} * kViewHeight * 2 + kViewWidth) /
+                                 (2 * kViewWidth));
+        } else {
+            h = outputHeight;
+            w = static_cast<int>((int64_t{outputHeight} * kViewWidth * 2 + kViewHeight) /
+                                 (2 * kViewHeight));
+        }
+        k = std::max((w + kViewWidth - 1) / kViewWidth, (h + kViewHeight - 1) / kViewHeight);
+    }
+    return {k, (outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
 }
 
 struct ViewPoint {
@@ -31,8 +51,8 @@ struct ViewPoint {
 
 // Output pixel -> view point; points in the letterbox bars are clamped to the view's edge.
 inline ViewPoint ViewPointAt(const Letterbox& box, double outputX, double outputY) {
-    const int x = static_cast<int>(std::floor((outputX - box.x) / box.scale));
-    const int y = static_cast<int>(std::floor((outputY - box.y) / box.scale));
+    const int x = static_cast<int>(std::floor((outputX - box.x) * kViewWidth / box.width));
+    const int y = static_cast<int>(std::floor((outputY - box.y) * kViewHeight / box.height));
     return {std::clamp(x, 0, kViewWidth - 1), std::clamp(y, 0, kViewHeight - 1)};
 }
 

@@ -123,6 +123,7 @@ TEST(HeadlessRun, BadScriptsAndOptionsAreRefusedWithOneLine) {
         {"", "--headless --script /nonexistent/s.txt", "cannot read the script"},
         {"", "--headless --script '" + TestTempRoot().string() + "'", "cannot read the script"},
         {"", "--scale 0", "--scale wants"},
+        {"", "--view wide", "--view wants integer or fit, not 'wide'"},
         {"", "--frobnicate", "unknown option"},
         {"", "\"$(printf -- '--x\\033y')\"", "unknown option '--x\\x1By'"},
     };

@@ -17,12 +17,13 @@ bool HaveXvfbTools(std::string& missing) {
     return true;
 }
 
-CommandResult RunUnderXvfb(const std::filesystem::path& dir, const std::string& body) {
+CommandResult RunUnderXvfb(const std::filesystem::path& dir, const std::string& body,
+                           const std::string& screen) {
     const std::string q = "'" + dir.string() + "'";
     // -displayfd: Xvfb picks a free display and says which.
     return RunCommand(
-        "cd " + q +
-        " && (Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display "
+        "cd " + q + " && (Xvfb -displayfd 3 -screen 0 " + screen +
+        "x24 -nolisten tcp 3>display "
         ">/dev/null 2>&1 & echo $! >xvfb.pid); for i in $(seq 100); do [ -s display ] && break; "
         "sleep 0.05; done; export DISPLAY=:$(cat display); "
         // What SDL leaves libdbus holding is not ours for a sanitizer build to report.

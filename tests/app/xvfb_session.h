@@ -11,10 +11,11 @@
 // installs them).
 bool HaveXvfbTools(std::string& missing);
 
-// Runs body in a shell in dir whose DISPLAY is a fresh Xvfb server (1280 x 1024, picked by the
-// server itself), stopped afterwards. In body, kStarbreak starts the built program in
-// that display, and kWaitForWindow puts the game's window in $w.
-CommandResult RunUnderXvfb(const std::filesystem::path& dir, const std::string& body);
+// Runs body in a shell in dir whose DISPLAY is a fresh Xvfb server (screen WxH, its number
+// picked by the server itself), stopped afterwards. In body, kStarbreak starts the built program
+// in that display, and kWaitForWindow puts the game's window in $w.
+CommandResult RunUnderXvfb(const std::filesystem::path& dir, const std::string& body,
+                           const std::string& screen = "1280x1024");
 
 inline constexpr char kStarbreak[] = "env -u SDL_VIDEODRIVER \"$STARBREAK\"";
 

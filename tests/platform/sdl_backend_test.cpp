@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/fit_scaler.h"
 #include "platform/png_file.h"
 #include "test_support.h"
 
@@ -406,6 +407,102 @@ TEST(SdlPresent, BothPathsShowTheBackBufferTurnedScaledAndLetterboxed) {
         EXPECT_EQ(WindowPixel(backend, 995, 360), 0x000000u);
         EXPECT_EQ(WindowPixel(backend, 20, 719), 0xFF0000u);
         EXPECT_EQ(WindowPixel(backend, 979, 0), 0xFFFFFFu);
+    }
+}
+
+// What the window shows, whole, as 0xRRGGBB.
+std::vector<uint32_t> WindowPixels(const SdlBackend& backend, int w, int h) {
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    if (backend.Presenter()->CurrentPath() == platform::WindowPresenter::Path::Renderer) {
+        SDL_RenderReadPixels(SDL_GetRenderer(window), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(),
+                             w * 4);
+        for (uint32_t& p : out) p &= 0xFFFFFF;
+        return out;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out[static_cast<size_t>(y) * w + x] = WindowPixel(backend, x, y);
+    return out;
+}
+
+// Fit mode in a 1400 x 700 window: the view at 933 x 700, centred between black bars, every
+// output pixel the fit scaler's by either path, and a few changed pixels sent as small
+// rectangles leave the window as a whole redraw of the same frame would, seams included.
+TEST(SdlPresent, FitModeShowsTheSharpScaledViewAndKeepsItsSeamsOnEveryUpdate) {
+    using Present = SdlBackend::Options::Present;
+    using platform::kDisplayHeight;
+    using platform::kDisplayWidth;
+    constexpr int kW = 1400, kH = 700;
+    auto resize = [](SdlBackend& backend) {
+        SDL_SetWindowSize(SDL_GetWindowFromID(1), kW, kH);
+        SDL_Event resized{};
+        resized.type = SDL_WINDOWEVENT;
+        resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        backend.HandleEvent(resized);
+    };
+    for (Present present : {Present::Surface, Present::Renderer}) {
+        SCOPED_TRACE(present == Present::Surface ? "surface" : "renderer");
+        std::vector<uint16_t> pixels(kDisplayWidth * kDisplayHeight);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<uint16_t>((i * 2654435761u) >> 7);  // no two neighbours alike
+        const platform::Rect all{0, 0, kDisplayWidth, kDisplayHeight};
+        std::vector<uint32_t> updated;
+        {
+            SdlBackend backend{
+                {.scale = 3, .mute = true, .present = present, .view = platform::ViewMode::Fit}};
+            std::string error;
+            ASSERT_TRUE(backend.Init(error)) << error;
+            ASSERT_TRUE(backend.CreateMainWindow()) << backend.FailureDetail();
+            resize(backend);
+            const platform::Letterbox box = backend.CurrentLetterbox();
+            EXPECT_EQ(box.x, 233);
+            EXPECT_EQ(box.width, 933);
+            EXPECT_EQ(box.height, 700);
+            backend.Present(pixels.data(), kDisplayWidth * 2, &all, 1);
+            const std::vector<uint32_t> first = WindowPixels(backend, kW, kH);
+            platform::FitScaler scaler;
+            scaler.Configure(platform::kViewWidth, platform::kViewHeight, 933, 700);
+            // View (x, y) is display (y, 319 - x). Compared as RGB565: SDL's renderer widens
+            // the texture's channels with rounding, not by repeating their top bits.
+            auto viewPixel = [&](int vx, int vy) {
+                return pixels[static_cast<size_t>(kDisplayHeight - 1 - vx) * kDisplayWidth + vy];
+            };
+            auto rgb565 = [](uint32_t c) {
+                return platform::TruncateToRgb565(static_cast<uint8_t>(c >> 16),
+                                                  static_cast<uint8_t>(c >> 8),
+                                                  static_cast<uint8_t>(c));
+            };
+            int pure = 0, wrong = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < 933; ++x) {
+                    const platform::FitScaler::Tap &cx = scaler.Column(x), &cy = scaler.Row(y);
+                    if (cx.next || cy.next) continue;
+                    ++pure;
+                    wrong += rgb565(first[static_cast<size_t>(y) * kW + 233 + x]) !=
+                             viewPixel(cx.from, cy.from);
+                }
+            EXPECT_GT(pure, 933 * kH * 4 / 10);
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(first[350 * kW + 232], 0u);
+            EXPECT_EQ(first[350 * kW + 1166], 0u);
+            // A few pixels changed, each presented on its own: at the view's corners and inside.
+            for (const auto& [x, y] : {std::pair{0, 0}, std::pair{239, 319}, std::pair{100, 150},
+                                       std::pair{101, 150}, std::pair{100, 151}}) {
+                pixels[static_cast<size_t>(y) * kDisplayWidth + x] ^= 0xFFFF;
+                const platform::Rect one{x, y, x + 1, y + 1};
+                backend.Present(pixels.data(), kDisplayWidth * 2, &one, 1);
+            }
+            updated = WindowPixels(backend, kW, kH);
+        }
+        SdlBackend fresh{
+            {.scale = 3, .mute = true, .present = present, .view = platform::ViewMode::Fit}};
+        std::string error;
+        ASSERT_TRUE(fresh.Init(error)) << error;
+        ASSERT_TRUE(fresh.CreateMainWindow()) << fresh.FailureDetail();
+        resize(fresh);
+        fresh.Present(pixels.data(), kDisplayWidth * 2, &all, 1);
+        EXPECT_TRUE(WindowPixels(fresh, kW, kH) == updated);
     }
 }
 

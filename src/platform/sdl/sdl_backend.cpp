@@ -163,6 +163,10 @@ std::string NoDisplay(const char* sdlError) {
     return "no display: set DISPLAY or WAYLAND_DISPLAY, or run under a desktop session";
 }
 
+std::string DisplayNameOf(int display) {
+    return WindowState::DisplayName(SDL_GetDisplayName(display));
+}
+
 bool IsAppButton(uint32_t key) {
     return key >= kKeyApp1 && key <= kKeyApp4;
 }
@@ -265,23 +269,65 @@ bool SdlBackend::ActivateRunningInstance() {
     return false;
 }
 
-bool SdlBackend::CreateMainWindow() {
-    int scale = std::max(1, m_options.scale);
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
-        scale = std::clamp(std::min(usable.w / kViewWidth, usable.h / kViewHeight), 1, scale);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (m_options.inPage) {
-        scale = 1;
-        flags = SDL_WINDOW_HIDDEN;
+SdlBackend::Placement SdlBackend::PlaceWindow() const {
+    // The page sizes and scales its canvas: the view is drawn once, pixel for pixel.
+    if (m_options.inPage)
+        return {0, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kViewWidth, kViewHeight, false};
+    const WindowState& r = m_remembered;
+    Placement at{0, 0, 0,
+                 0, 0, m_options.fullscreen || (!m_options.fullscreenGiven && r.fullscreen)};
+    // The display it was on while that still exists: by name, at its old place first.
+    bool sameDisplay = false;
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int pass = 0; r.hasDisplay && pass < 2 && !sameDisplay; ++pass)
+        for (int i = 0; i < displays && !sameDisplay; ++i)
+            if ((pass == 1 || i == r.displayIndex) && DisplayNameOf(i) == r.displayName) {
+                at.display = i;
+                sameDisplay = true;
+            }
+    SDL_Rect usable{};
+    const bool bounded =
+        SDL_GetDisplayUsableBounds(at.display, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    if (r.hasSize && !m_options.scaleGiven) {
+        at.width = r.width;
+        at.height = r.height;
+        if (bounded) {
+            at.width = std::clamp(at.width, kViewWidth, std::max(kViewWidth, usable.w));
+            at.height = std::clamp(at.height, kViewHeight, std::max(kViewHeight, usable.h));
+        }
+    } else {
+        int scale = std::max(1, m_options.scale);
+        if (bounded)
+            scale = std::clamp(std::min(usable.w / kViewWidth, usable.h / kViewHeight), 1, scale);
+        at.width = kViewWidth * scale;
+        at.height = kViewHeight * scale;
     }
-    m_window = SDL_CreateWindow("Starbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                kViewWidth * scale, kViewHeight * scale, flags);
+    at.x = at.y = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(at.display));
+    if (r.hasPosition && sameDisplay && bounded) {
+        // Wholly inside what the display offers, where it fits.
+        at.x = std::clamp(r.x, usable.x, usable.x + std::max(0, usable.w - at.width));
+        at.y = std::clamp(r.y, usable.y, usable.y + std::max(0, usable.h - at.height));
+    }
+    return at;
+}
+
+bool SdlBackend::CreateMainWindow() {
+    if (!m_options.windowFile.empty()) m_remembered = WindowState::Load(m_options.windowFile);
+    const Placement at = PlaceWindow();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (at.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (m_options.inPage) flags = SDL_WINDOW_HIDDEN;
+    m_window = SDL_CreateWindow("Starbreak", at.x, at.y, at.width, at.height, flags);
     if (!m_window) {
         m_windowError = SDL_GetError();
         return false;
     }
+    m_openedWidth = m_windowedWidth = at.width;
+    m_openedHeight = m_windowedHeight = at.height;
+    m_windowedPositionKnown = !SDL_WINDOWPOS_ISCENTERED(at.x);
+    m_windowedX = at.x;
+    m_windowedY = at.y;
+    NoteWindowedGeometry();
     SDL_SetWindowMinimumSize(m_window, kViewWidth, kViewHeight);
     // Typed characters, for the screens where a desktop keyboard types.
     SDL_StartTextInput();
@@ -296,7 +342,58 @@ bool SdlBackend::CreateMainWindow() {
         m_presenter.reset();
         return false;
     }
+    const WindowState& r = m_remembered;
+    m_presenter->SetViewMode(m_options.viewGiven || !r.hasView ? m_options.view : r.view);
     return true;
+}
+
+void SdlBackend::NoteWindowedGeometry() {
+    if (!m_window || (SDL_GetWindowFlags(m_window) &
+                      (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+        return;
+    SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+    SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
+    m_windowedPositionKnown = true;
+}
+
+WindowState SdlBackend::WindowNow() const {
+    WindowState s = m_remembered;
+    if (!m_window) return s;
+    // What the command line chose for this run is kept only once the player changed it.
+    if (!m_options.scaleGiven || m_windowedWidth != m_openedWidth ||
+        m_windowedHeight != m_openedHeight) {
+        s.hasSize = true;
+        s.width = m_windowedWidth;
+        s.height = m_windowedHeight;
+    }
+    // Wayland tells no client where its window is.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool placed = !(driver && !std::strcmp(driver, "wayland"));
+    s.hasPosition = placed && m_windowedPositionKnown;
+    s.x = s.hasPosition ? m_windowedX : 0;
+    s.y = s.hasPosition ? m_windowedY : 0;
+    const bool full = IsFullScreen();
+    if (!m_options.fullscreenGiven || full != m_options.fullscreen) s.fullscreen = full;
+    if (const int display = SDL_GetWindowDisplayIndex(m_window); display >= 0) {
+        s.hasDisplay = true;
+        s.displayIndex = display;
+        s.displayName = DisplayNameOf(display);
+    }
+    const ViewMode view = CurrentViewMode();
+    if (!m_options.viewGiven || view != m_options.view) {
+        s.hasView = true;
+        s.view = view;
+    }
+    return s;
+}
+
+void SdlBackend::RememberWindow() {
+    if (m_options.windowFile.empty() || !m_window) return;
+    // A data folder that could not be made keeps nothing; the settings store has said so.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(m_options.windowFile.parent_path(), ec)) return;
+    std::string error;
+    WindowNow().Save(m_options.windowFile, error);
 }
 
 void SdlBackend::ShowFullScreen() {
@@ -315,6 +412,16 @@ void SdlBackend::ToggleFullScreen() {
     if (!m_window || m_options.inPage) return;
     SDL_SetWindowFullscreen(m_window, IsFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     Render();
+}
+
+ViewMode SdlBackend::CurrentViewMode() const {
+    return m_presenter ? m_presenter->CurrentViewMode() : m_options.view;
+}
+
+void SdlBackend::ToggleViewMode() {
+    if (m_presenter && !m_options.inPage)
+        m_presenter->SetViewMode(CurrentViewMode() == ViewMode::Fit ? ViewMode::Integer
+                                                                    : ViewMode::Fit);
 }
 
 void SdlBackend::SaveScreenshot() {
@@ -544,8 +651,14 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
                     SetActive(m_focused, false);
                     Render();
                     break;
-                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_MOVED:
+                    NoteWindowedGeometry();
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    NoteWindowedGeometry();
+                    Render();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
                     Render();
                     break;
             }
@@ -559,6 +672,10 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
             }
             if (key == SDLK_F11 || (IsEnter(key) && (e.key.keysym.mod & KMOD_ALT))) {
                 ToggleFullScreen();
+                break;
+            }
+            if (key == SDLK_F10) {
+                ToggleViewMode();
                 break;
             }
             if (const uint32_t device = DeviceKeyOf(key)) Press(device);

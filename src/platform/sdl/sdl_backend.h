@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/sdl/x11_connection.h"
 #include "platform/single_instance.h"
 #include "platform/view_mapping.h"
+#include "platform/window_state.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -40,6 +42,13 @@ class SdlBackend : public Backend {
         // The window is a canvas in a web page: the page sizes it, scales it and owns
         // fullscreen, so the view is drawn once, pixel for pixel.
         bool inPage = false;
+        ViewMode view = ViewMode::Integer;
+        // Where the window remembers itself between runs; empty: it starts as the options say
+        // and nothing is kept.
+        std::filesystem::path windowFile = {};
+        // Which of scale, fullscreen and view the command line gave: for this run they win
+        // over what the window remembers, and they are not remembered in its place.
+        bool scaleGiven = false, fullscreenGiven = false, viewGiven = false;
     };
 
     explicit SdlBackend(const Options& options);
@@ -71,6 +80,12 @@ class SdlBackend : public Backend {
 
     std::string FailureDetail() const override { return m_windowError; }
     bool IsFullScreen() const;
+    ViewMode CurrentViewMode() const;
+    // Writes the window's size, position, fullscreen, display and view mode to the window file
+    // (the program calls it at exit, before the window goes).
+    void RememberWindow();
+    // What RememberWindow would write.
+    WindowState WindowNow() const;
     // Where the view sits in the window's drawable, in pixels.
     Letterbox CurrentLetterbox() const;
     // How the view reaches the window (null before CreateMainWindow).
@@ -93,6 +108,15 @@ class SdlBackend : public Backend {
     void Wait(int waitMs);
     void Render();
     void ToggleFullScreen();
+    void ToggleViewMode();
+    // Where and how large the window opens: what it remembers, within what the display offers.
+    struct Placement {
+        int display, x, y, width, height;
+        bool fullscreen;
+    };
+    Placement PlaceWindow() const;
+    // The size and position the window has when it is neither fullscreen nor maximised.
+    void NoteWindowedGeometry();
     // F12: the view as the player sees it (without the pad pointer), one line on stderr.
     void SaveScreenshot();
     bool Active() const { return m_focused && !m_minimised; }
@@ -120,6 +144,11 @@ class SdlBackend : public Backend {
     std::unique_ptr<WindowPresenter> m_presenter;
     std::vector<Rect> m_changed;  // view rectangles of the present in hand
     FocusMark m_mark;             // drawn into m_frame
+    WindowState m_remembered;     // as the window file held it at the start
+    // The last size and position out of fullscreen, and the size the window opened with.
+    int m_windowedX = 0, m_windowedY = 0, m_windowedWidth = 0, m_windowedHeight = 0;
+    bool m_windowedPositionKnown = false;
+    int m_openedWidth = 0, m_openedHeight = 0;
 
     std::deque<Message> m_queue;
     bool m_timerRunning = false;

@@ -65,6 +65,7 @@ void Put(uint8_t* p, int bytes, uint32_t c) {
 }  // namespace
 
 WindowPresenter::~WindowPresenter() {
+    if (m_fitTexture) SDL_DestroyTexture(m_fitTexture);
     if (m_texture) SDL_DestroyTexture(m_texture);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
 }
@@ -138,7 +139,13 @@ void WindowPresenter::OutputSize(int& width, int& height) const {
 Letterbox WindowPresenter::CurrentLetterbox() const {
     int w = 0, h = 0;
     OutputSize(w, h);
-    return FitView(w, h);
+    return FitView(w, h, m_mode);
+}
+
+void WindowPresenter::SetViewMode(ViewMode mode) {
+    if (mode == m_mode) return;
+    m_mode = mode;
+    Redraw();
 }
 
 void WindowPresenter::Update(const Rect* viewRects, int count) {
@@ -200,43 +207,22 @@ void WindowPresenter::UpdateSurface(const Rect* rects, int count, bool all) {
     }
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     if (all) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-    const Letterbox box = FitView(s->w, s->h);
-    const int bytes = s->format->BytesPerPixel, n = box.scale;
-    auto* pixels = static_cast<uint8_t*>(s->pixels);
+    const Letterbox box = FitView(s->w, s->h, m_mode);
+    if (!box.Whole() && (m_scaler.OutWidth() != box.width || m_scaler.OutHeight() != box.height))
+        m_scaler.Configure(kViewWidth, kViewHeight, box.width, box.height);
     std::vector<SDL_Rect> sent;
     sent.reserve(static_cast<size_t>(count));
-    uint16_t row[kViewWidth];
     for (int i = 0; i < count; ++i) {
         const Rect r = Clip(rects[i]);
         if (Empty(r)) continue;
-        // The rectangle in the surface, clipped to it (a window smaller than the view).
-        const int ox0 = std::max(box.x + r.left * n, 0), ox1 = std::min(box.x + r.right * n, s->w);
-        const int oy0 = std::max(box.y + r.top * n, 0), oy1 = std::min(box.y + r.bottom * n, s->h);
-        if (ox0 >= ox1 || oy0 >= oy1) continue;
-        const size_t span = static_cast<size_t>(ox1 - ox0) * bytes;
-        int composed = -1;
-        for (int oy = oy0; oy < oy1; ++oy) {
-            uint8_t* dst = pixels + static_cast<ptrdiff_t>(oy) * s->pitch +
-                           static_cast<ptrdiff_t>(ox0) * bytes;
-            const int vy = (oy - box.y) / n;
-            if (vy == composed) {  // the same view row again: copy the line above
-                std::memcpy(dst, dst - s->pitch, span);
-                continue;
-            }
-            composed = vy;
-            ComposeRow(vy, r.left, r.right, row);
-            if (bytes == 4 && ox0 == box.x + r.left * n && ox1 == box.x + r.right * n) {
-                auto* d = reinterpret_cast<uint32_t*>(dst);  // 32-bit rows are 4-aligned
-                for (int k = 0; k < r.right - r.left; ++k) {
-                    const uint32_t c = m_colours[row[k]];
-                    for (int j = 0; j < n; ++j) *d++ = c;
-                }
-                continue;
-            }
-            for (int ox = ox0; ox < ox1; ++ox, dst += bytes)
-                Put(dst, bytes, m_colours[row[(ox - box.x) / n - r.left]]);
-        }
-        sent.push_back({ox0, oy0, ox1 - ox0, oy1 - oy0});
+        const Rect out =
+            box.Whole()
+                ? ScaleWhole(box, r)
+                : ScaleFit({static_cast<uint8_t*>(s->pixels), s->pitch, s->format->BytesPerPixel,
+                            s->w, s->h, box.x, box.y, m_colours.data()},
+                           r);
+        if (!Empty(out))
+            sent.push_back({out.left, out.top, out.right - out.left, out.bottom - out.top});
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (all)
@@ -245,8 +231,103 @@ void WindowPresenter::UpdateSurface(const Rect* rects, int count, bool all) {
         SDL_UpdateWindowSurfaceRects(m_window, sent.data(), static_cast<int>(sent.size()));
 }
 
+Rect WindowPresenter::ScaleWhole(const Letterbox& box, const Rect& r) {
+    SDL_Surface* s = m_surface;
+    const int bytes = s->format->BytesPerPixel, n = box.scale;
+    auto* pixels = static_cast<uint8_t*>(s->pixels);
+    // The rectangle in the surface, clipped to it (a window smaller than the view).
+    const int ox0 = std::max(box.x + r.left * n, 0), ox1 = std::min(box.x + r.right * n, s->w);
+    const int oy0 = std::max(box.y + r.top * n, 0), oy1 = std::min(box.y + r.bottom * n, s->h);
+    if (ox0 >= ox1 || oy0 >= oy1) return {};
+    const size_t span = static_cast<size_t>(ox1 - ox0) * bytes;
+    uint16_t row[kViewWidth];
+    int composed = -1;
+    for (int oy = oy0; oy < oy1; ++oy) {
+        uint8_t* dst =
+            pixels + static_cast<ptrdiff_t>(oy) * s->pitch + static_cast<ptrdiff_t>(ox0) * bytes;
+        const int vy = (oy - box.y) / n;
+        if (vy == composed) {  // the same view row again: copy the line above
+            std::memcpy(dst, dst - s->pitch, span);
+            continue;
+        }
+        composed = vy;
+        ComposeRow(vy, r.left, r.right, row);
+        if (bytes == 4 && ox0 == box.x + r.left * n && ox1 == box.x + r.right * n) {
+            auto* d = reinterpret_cast<uint32_t*>(dst);  // 32-bit rows are 4-aligned
+            for (int k = 0; k < r.right - r.left; ++k) {
+                const uint32_t c = m_colours[row[k]];
+                for (int j = 0; j < n; ++j) *d++ = c;
+            }
+            continue;
+        }
+        for (int ox = ox0; ox < ox1; ++ox, dst += bytes)
+            Put(dst, bytes, m_colours[row[(ox - box.x) / n - r.left]]);
+    }
+    return {ox0, oy0, ox1, oy1};
+}
+
+Rect WindowPresenter::ScaleFit(const Target& to, const Rect& r) {
+    const int bytes = to.bytes;
+    // Every output pixel that reads the rectangle: its blocks and the seams around them.
+    const FitScaler::Span cols = m_scaler.ColumnsOf(r.left, r.right);
+    const FitScaler::Span rows = m_scaler.RowsOf(r.top, r.bottom);
+    const int ox0 = std::max(to.x + cols.first, 0), ox1 = std::min(to.x + cols.last, to.width);
+    const int oy0 = std::max(to.y + rows.first, 0), oy1 = std::min(to.y + rows.last, to.height);
+    if (ox0 >= ox1 || oy0 >= oy1) return {};
+    const int x0 = ox0 - to.x, x1 = ox1 - to.x, width = x1 - x0;
+    // A seam column reads the view column beyond the rectangle too.
+    const FitScaler::Span source = m_scaler.SourceColumns(x0, x1);
+    uint16_t view[kViewWidth];
+    for (auto& line : m_scaled) line.resize(static_cast<size_t>(width));
+    m_line.resize(static_cast<size_t>(width));
+    m_scaledRow[0] = m_scaledRow[1] = -1;
+    auto scaled = [&](int vy) -> const uint16_t* {
+        for (int i = 0; i < 2; ++i)
+            if (m_scaledRow[i] == vy) return m_scaled[i].data();
+        // Rows are asked for in order: the older of the two is the one to replace.
+        const int i = m_scaledRow[0] < m_scaledRow[1] ? 0 : 1;
+        ComposeRow(vy, source.first, source.last, view);
+        m_scaler.ScaleRow(view, source.first, x0, x1, m_scaled[i].data());
+        m_scaledRow[i] = vy;
+        return m_scaled[i].data();
+    };
+    const size_t span = static_cast<size_t>(width) * bytes;
+    const FitScaler::Tap* above = nullptr;
+    for (int oy = oy0; oy < oy1; ++oy) {
+        uint8_t* dst =
+            to.pixels + static_cast<ptrdiff_t>(oy) * to.pitch + static_cast<ptrdiff_t>(ox0) * bytes;
+        const FitScaler::Tap& tap = m_scaler.Row(oy - to.y);
+        if (above && !tap.next && !above->next && above->from == tap.from) {
+            std::memcpy(dst, dst - to.pitch, span);  // the same view row again
+            continue;
+        }
+        above = &tap;
+        const uint16_t* line = scaled(tap.from);
+        if (tap.next) {
+            const uint16_t* below = scaled(tap.from + 1);
+            for (int k = 0; k < width; ++k)
+                m_line[static_cast<size_t>(k)] = FitScaler::Blend(line[k], below[k], tap.next);
+            line = m_line.data();
+        }
+        if (!to.colours) {
+            std::memcpy(dst, line, span);
+        } else if (bytes == 4) {
+            auto* d = reinterpret_cast<uint32_t*>(dst);
+            for (int k = 0; k < width; ++k) d[k] = to.colours[line[k]];
+        } else {
+            for (int k = 0; k < width; ++k, dst += bytes) Put(dst, bytes, to.colours[line[k]]);
+        }
+    }
+    return {ox0, oy0, ox1, oy1};
+}
+
 void WindowPresenter::UpdateRenderer(const Rect* rects, int count) {
     if (!m_renderer || !m_texture) return;
+    const Letterbox lb = CurrentLetterbox();
+    if (!lb.Whole()) {
+        RenderFit(lb, rects, count);
+        return;
+    }
     Rect box{kViewWidth, kViewHeight, 0, 0};
     for (int i = 0; i < count; ++i) {
         const Rect r = Clip(rects[i]);
@@ -262,11 +343,49 @@ void WindowPresenter::UpdateRenderer(const Rect* rects, int count) {
         const SDL_Rect area{box.left, box.top, w, h};
         SDL_UpdateTexture(m_texture, &area, m_staging.data(), w * 2);
     }
-    const Letterbox lb = CurrentLetterbox();
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
     const SDL_Rect dest{lb.x, lb.y, lb.width, lb.height};
     SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
+    SDL_RenderPresent(m_renderer);
+}
+
+void WindowPresenter::RenderFit(const Letterbox& box, const Rect* rects, int count) {
+    const Rect whole{0, 0, kViewWidth, kViewHeight};
+    int w = 0, h = 0;
+    if (m_fitTexture) SDL_QueryTexture(m_fitTexture, nullptr, nullptr, &w, &h);
+    if (w != box.width || h != box.height) {
+        if (m_fitTexture) SDL_DestroyTexture(m_fitTexture);
+        m_fitTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565,
+                                         SDL_TEXTUREACCESS_STREAMING, box.width, box.height);
+        if (!m_fitTexture) return;
+        m_fitFrame.assign(static_cast<size_t>(box.width) * box.height, 0);
+        m_scaler.Configure(kViewWidth, kViewHeight, box.width, box.height);
+        rects = &whole;  // a new texture holds nothing yet
+        count = 1;
+    }
+    const Target frame{reinterpret_cast<uint8_t*>(m_fitFrame.data()),
+                       box.width * 2,
+                       2,
+                       box.width,
+                       box.height,
+                       0,
+                       0,
+                       nullptr};
+    for (int i = 0; i < count; ++i) {
+        const Rect r = Clip(rects[i]);
+        if (Empty(r)) continue;
+        const Rect out = ScaleFit(frame, r);
+        if (Empty(out)) continue;
+        const SDL_Rect area{out.left, out.top, out.right - out.left, out.bottom - out.top};
+        SDL_UpdateTexture(m_fitTexture, &area,
+                          &m_fitFrame[static_cast<size_t>(out.top) * box.width + out.left],
+                          box.width * 2);
+    }
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    const SDL_Rect dest{box.x, box.y, box.width, box.height};
+    SDL_RenderCopy(m_renderer, m_fitTexture, nullptr, &dest);
     SDL_RenderPresent(m_renderer);
 }
 

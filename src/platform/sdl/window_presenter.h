@@ -1,5 +1,6 @@
-// Puts the 320 x 240 landscape view into the window, integer-scaled and letterboxed, with the
-// gamepad's pointer drawn over it (never into the view itself). Two ways, chosen per window:
+// Puts the 320 x 240 landscape view into the window, letterboxed, integer-scaled or (fit mode)
+// sharp-scaled to the largest 4:3 size, with the gamepad's pointer drawn over it (never into
+// the view itself). Two ways, chosen per window:
 //
 // - the window surface: each changed rectangle is scaled on the CPU straight into the window's
 //   own pixels and only those pixels are sent to the display (X11 shared memory). No GPU
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fit_scaler.h"
 #include "platform/platform.h"
 #include "platform/view_mapping.h"
 
@@ -48,6 +50,10 @@ class WindowPresenter {
     // Everything again: the window was exposed, resized or changed mode.
     void Redraw();
 
+    // Whole multiples with black bars, or the largest 4:3 view; redraws when it changes.
+    void SetViewMode(ViewMode mode);
+    ViewMode CurrentViewMode() const { return m_mode; }
+
     // The window's drawable in pixels, and where the view sits in it.
     void OutputSize(int& width, int& height) const;
     Letterbox CurrentLetterbox() const;
@@ -58,7 +64,22 @@ class WindowPresenter {
 
   private:
     void UpdateSurface(const Rect* rects, int count, bool all);
+    // Pixels to scale into: the window surface, or the fit view's own frame for the renderer.
+    struct Target {
+        uint8_t* pixels;
+        int pitch, bytes, width, height;
+        int x, y;                 // where the view's top left lies in it
+        const uint32_t* colours;  // RGB565 -> its pixel format; null: RGB565 as it is
+    };
+    // One view rectangle into the surface: whole blocks, or through the fit scaler. Answers
+    // the part of the target it wrote (empty when none).
+    Rect ScaleWhole(const Letterbox& box, const Rect& r);
+    Rect ScaleFit(const Target& to, const Rect& r);
     void UpdateRenderer(const Rect* rects, int count);
+    // The fit view through the renderer: scaled on the CPU as for the surface (the same pixels;
+    // a GPU filter through a target texture cost several times as much under software GL),
+    // sent as a texture of the view's output size and drawn one to one.
+    void RenderFit(const Letterbox& box, const Rect* rects, int count);
     bool AcquireSurface();
     // One row of the view from x0 to x1 as the player sees it: the pointer drawn over it.
     void ComposeRow(int y, int x0, int x1, uint16_t* out) const;
@@ -72,7 +93,16 @@ class WindowPresenter {
     uint32_t m_colourFormat = 0;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
+    SDL_Texture* m_fitTexture = nullptr;  // the fit view at its output size
+    std::vector<uint16_t> m_fitFrame;     // what it holds
     std::vector<uint16_t> m_staging;
+
+    ViewMode m_mode = ViewMode::Integer;
+    FitScaler m_scaler;
+    // Scaled view rows of the rectangle in hand, by the view row they came from (-1: none).
+    std::vector<uint16_t> m_scaled[2];
+    int m_scaledRow[2] = {-1, -1};
+    std::vector<uint16_t> m_line;
 
     bool m_pointerShown = false;
     int m_pointerX = 0, m_pointerY = 0;
