@@ -57,6 +57,12 @@ void CSplashView::Leave() {
     m_skipButton.reset();
 }
 
+int CSplashView::FocusableControls(const CControl** out, int max) const {
+    const SplashRun& run = g_splashRun;
+    if (run.startTick != 0 && platform::TickCount() - run.startTick >= kRequestMs) return 0;
+    return CView::FocusableControls(out, max);
+}
+
 int CSplashView::Process(InputEvent& event) {
     const uint32_t now = platform::TickCount();
     SplashRun& run = g_splashRun;

@@ -36,6 +36,8 @@ class CSplashView : public CView {
     void Enter() override;
     void Leave() override;
     int Process(InputEvent& event) override;
+    // SKIP only while the request shows: the logo wipes it, though it stays in the list.
+    int FocusableControls(const CControl** out, int max) const override;
 
     std::unique_ptr<CPicture> m_picture;
     CPresenter* m_presenter = nullptr;  // the scene's

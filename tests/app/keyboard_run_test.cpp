@@ -10,7 +10,9 @@
 #include "game/game_controller.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/statdump.h"
+#include "screens/main_menu_view.h"
 #include "screens/screen_number.h"
+#include "screens/splash_view.h"
 #include "screens/view_manager.h"
 
 using namespace platform;
@@ -37,6 +39,9 @@ std::string Stat(const std::string& dump, const std::string& name) {
 class KeyboardRun : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The splash and the menu keep where they stand for the whole process.
+        g_splashRun = {};
+        g_mainMenuRun = {};
         backend.messageBoxesToStderr = false;
         SetBackend(&backend);
     }
@@ -50,20 +55,31 @@ class KeyboardRun : public ::testing::Test {
         EXPECT_TRUE(ParseScript(script, actions, error)) << error;
         CApplication app;
         EXPECT_TRUE(app.Init());
+        // A look stands where its line does: after what comes before it at that moment, and a
+        // millisecond before what comes after it.
+        std::vector<ScriptAction> timed;
+        std::vector<std::pair<uint64_t, std::string>> at;
         uint64_t t = backend.Now();
-        for (ScriptAction& a : actions) {
-            if (a.kind == ScriptAction::Wait) t += static_cast<uint64_t>(a.a);
-            if (a.kind != ScriptAction::Screenshot) continue;
-            backend.CallAt(t, [this, &app, name = a.name] {
+        for (const ScriptAction& a : actions) {
+            ScriptAction step = a;
+            if (a.kind == ScriptAction::Screenshot) {
+                at.emplace_back(t, a.name);
+                step.kind = ScriptAction::Wait;
+                step.a = 1;
+            }
+            if (step.kind == ScriptAction::Wait) t += static_cast<uint64_t>(step.a);
+            timed.push_back(step);
+        }
+        timed.push_back({.kind = ScriptAction::Wait, .a = 10});
+        std::vector<std::string> failures;
+        ScheduleScript(timed, backend, {}, failures);
+        for (const auto& [tick, name] : at)
+            backend.CallAt(tick, [this, &app, name = name] {
                 looks.push_back(name + "=" + std::to_string(app.m_viewManager->m_current));
                 if (name == "clock") clocks.push_back(Stat(Dump(), "clock_seconds"));
                 timers.push_back(backend.timerMessages);
+                marks.push_back(backend.FocusMarkShown());
             });
-            a.kind = ScriptAction::Wait;
-            a.a = 0;
-        }
-        std::vector<std::string> failures;
-        ScheduleScript(actions, backend, {}, failures);
         app.Run();
         CaptureStats();
         return CapturedStats();
@@ -77,6 +93,7 @@ class KeyboardRun : public ::testing::Test {
     std::vector<std::string> looks;
     std::vector<std::string> clocks;
     std::vector<int> timers;  // timer messages so far, at each look
+    std::vector<bool> marks;  // whether the focus mark showed
 };
 
 }  // namespace
@@ -190,4 +207,17 @@ TEST_F(KeyboardRun, ALostFocusPausesTheGameUntilResumeAndMMutes) {
     EXPECT_NE(clocks[2], clocks[3]);
     EXPECT_TRUE(backend.muted);
     EXPECT_EQ(Stat(dump, "game_running"), "1");
+}
+
+TEST_F(KeyboardRun, TheSplashOffersSkipOnlyWhileTheRequestShows) {
+    Run("wait 1000\n"
+        "press tab\n"
+        "screenshot request\n"
+        "wait 1500\n"  // the logo has wiped SKIP
+        "screenshot logo\n"
+        "press tab\n"
+        "press enter\n"
+        "screenshot still_logo\n");
+    EXPECT_EQ(looks, (std::vector<std::string>{"request=12", "logo=12", "still_logo=12"}));
+    EXPECT_EQ(marks, (std::vector<bool>{true, false, false}));
 }

@@ -3,6 +3,7 @@
 // (scripts/setup installs them).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -16,21 +17,40 @@ bool Have(const char* tool) {
     return RunCommand(std::string("command -v ") + tool).status == 0;
 }
 
+// Starts Xvfb and the game in dir (its data in dir/data, its stderr in dir/err, extra options
+// after), finds its window as $w and $game, runs play (with k KEYS: keys, then a breath), then
+// finish, and stops Xvfb.
+CommandResult UnderXvfb(const fs::path& dir, const std::string& options, const std::string& play,
+                        const std::string& finish) {
+    fs::create_directories(dir);
+    const std::string q = "'" + dir.string() + "'";
+    return RunCommand(
+        "cd " + q +
+        " && (Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display "
+        ">/dev/null 2>&1 & echo $! >xvfb.pid); for i in $(seq 100); do [ -s display ] && break; "
+        "sleep 0.05; done; export DISPLAY=:$(cat display); "
+        // What SDL leaves libdbus holding is not ours for a sanitizer build to report.
+        "LSAN_OPTIONS=suppressions=" STARBREAK_TEST_SOURCE_DIR
+        "/tests/lsan-system.supp:print_suppressions=0 env -u SDL_VIDEODRIVER '" +
+        BuiltProgram("starbreak").string() + "' --mute --data-dir " + q + "/data " + options +
+        " 2>err & game=$!; "
+        "w=$(timeout 10 xdotool search --sync --name '^Starbreak$' | head -1); "
+        "k() { xdotool key --window $w \"$@\"; sleep 0.3; }; " +
+        play + finish + "; kill $(cat xvfb.pid)");
+}
+
 }  // namespace
 
 TEST(KeyboardX11Run, EveryScreenFromStartUpToExitWithTheKeysAlone) {
     for (const char* tool : {"Xvfb", "xdotool", "sqlite3"})
         if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
     const fs::path dir = TestTempRoot() / "keyboard-x11-run";
-    fs::create_directories(dir);
     const std::string q = "'" + dir.string() + "'";
     // Each key, then time for what it starts: a menu slides in within about a second and a
     // half, a game's closing picture lasts 5.6 s.
     const std::string play =
-        "k() { xdotool key --window $w \"$@\"; sleep 0.3; }; "
-        "sleep 1.5; k Tab Return; sleep 1.5; "                      // the splash's SKIP
-        "k Return; sleep 3; "                                       // the title
-        "k Tab Down Return; sleep 1.5; "                            // OPTIONS
+        "sleep 6.5; k Return; sleep 3; "  // the splash runs its course; the title
+        "k Tab Down Return; sleep 1.5; "  // OPTIONS
         "k Tab Left Down Down Return Down Right Return; sleep 3; "  // music -1, EFFECTS off, OK
         "k Tab Down Down Return; sleep 1.5; "                       // SCORE
         "k Tab Return; sleep 0.5; k Escape; sleep 3; "              // STATS, then OK
@@ -42,21 +62,12 @@ TEST(KeyboardX11Run, EveryScreenFromStartUpToExitWithTheKeysAlone) {
         "k Tab shift+Tab Return; sleep 1.5; "                       // the name bar, round the top
         "xdotool type --window $w --delay 100 ada; sleep 0.3; k Return; sleep 3; "
         "k Tab shift+Tab Up Return; ";  // EXIT
-    const CommandResult r = RunCommand(
-        "cd " + q +
-        " && (Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display "
-        ">/dev/null 2>&1 & echo $! >xvfb.pid); for i in $(seq 100); do [ -s display ] && break; "
-        "sleep 0.05; done; export DISPLAY=:$(cat display); "
-        "LSAN_OPTIONS=suppressions=" STARBREAK_TEST_SOURCE_DIR
-        "/tests/lsan-system.supp:print_suppressions=0 env -u SDL_VIDEODRIVER '" +
-        BuiltProgram("starbreak").string() + "' --mute --data-dir " + q +
-        "/data 2>err & game=$!; "
-        "w=$(timeout 10 xdotool search --sync --name '^Starbreak$' | head -1); " +
-        play +
-        // EXIT ends the program by itself; a run that did not get there is stopped.
-        "for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
-        "kill -0 $game 2>/dev/null && { echo still-running; kill -TERM $game; }; "
-        "wait $game; echo status=$?; kill $(cat xvfb.pid)");
+    // EXIT ends the program by itself; a run that did not get there is stopped.
+    const CommandResult r =
+        UnderXvfb(dir, "", play,
+                  "for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
+                  "kill -0 $game 2>/dev/null && { echo still-running; kill -TERM $game; }; "
+                  "wait $game; echo status=$?");
     EXPECT_NE(r.out.find("status=0"), std::string::npos) << r.out << r.err;
     EXPECT_EQ(r.out.find("still-running"), std::string::npos) << r.out;
     const CommandResult saved =
@@ -65,4 +76,29 @@ TEST(KeyboardX11Run, EveryScreenFromStartUpToExitWithTheKeysAlone) {
                    "name IN ('MusicVol', 'SpecialEffects', 'UserName') ORDER BY name\"");
     EXPECT_EQ(saved.out, "MusicVol=58\nSpecialEffects=0\nUserName=ADA\n") << saved.err;
     EXPECT_EQ(RunCommand("cat " + q + "/err").out, "");
+}
+
+// A window that loses the focus mid-game shows the pause panel, and the game's clock stands
+// still from then on, also once the window has the focus back, until the player resumes.
+TEST(KeyboardX11Run, ALostFocusPausesTheGameAndItStaysPausedWhenTheFocusIsBack) {
+    for (const char* tool : {"Xvfb", "xdotool", "xwininfo"})
+        if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
+    const fs::path dir = TestTempRoot() / "focus-x11-run";
+    const std::string q = "'" + dir.string() + "'";
+    // Away for 3 s, back for 8 s: a clock that ran while back would have lost 8 seconds or
+    // more, one that never stopped 11.
+    const std::string play =
+        "sleep 6.5; k Return; sleep 3; "  // the title, the menu slides in
+        "k Tab Return; sleep 2; "         // NEW GAME
+        "root=$(xwininfo -root | sed -n 's/.*Window id: \\(0x[0-9a-f]*\\).*/\\1/p'); "
+        "xdotool windowfocus $root; sleep 3; xdotool windowfocus $w; sleep 8; ";
+    const CommandResult r = UnderXvfb(dir, "--statdump " + q + "/stats", play,
+                                      "kill -TERM $game; wait $game; echo status=$?");
+    EXPECT_NE(r.out.find("status=0"), std::string::npos) << r.out << r.err;
+    const std::string stats = RunCommand("cat " + q + "/stats").out;
+    EXPECT_NE(("\n" + stats).find("\nscreen 5\n"), std::string::npos) << stats;
+    const size_t at = stats.find("\nclock_seconds ");
+    ASSERT_NE(at, std::string::npos) << stats;
+    const int clock = std::atoi(stats.c_str() + at + 15);
+    EXPECT_GE(clock, 174) << stats;  // 180 less the seconds before the focus went
 }
