@@ -70,7 +70,9 @@ class KeyboardRun : public ::testing::Test {
             if (step.kind == ScriptAction::Wait) t += static_cast<uint64_t>(step.a);
             timed.push_back(step);
         }
-        timed.push_back({.kind = ScriptAction::Wait, .a = 10});
+        ScriptAction tail;
+        tail.a = 10;  // a wait: the last look comes before the quit
+        timed.push_back(tail);
         std::vector<std::string> failures;
         ScheduleScript(timed, backend, {}, failures);
         for (const auto& [tick, name] : at)
