@@ -353,6 +353,13 @@ void SdlBackend::NoteWindowedGeometry() {
         return;
     SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
     SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
+    // Kept as the frame's place: that is where a window manager puts a new window's frame, so
+    // the window opens where it was instead of creeping by its title bar at every start.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, nullptr, nullptr) == 0) {
+        m_windowedX -= left;
+        m_windowedY -= top;
+    }
     m_windowedPositionKnown = true;
 }
 
@@ -389,6 +396,7 @@ WindowState SdlBackend::WindowNow() const {
 
 void SdlBackend::RememberWindow() {
     if (m_options.windowFile.empty() || !m_window) return;
+    NoteWindowedGeometry();  // the frame's size may have come after the last move
     // A data folder that could not be made keeps nothing; the settings store has said so.
     std::error_code ec;
     if (!std::filesystem::is_directory(m_options.windowFile.parent_path(), ec)) return;
