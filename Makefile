@@ -50,10 +50,11 @@ test: test-sanitize test-release
 lint: configure
 	bash scripts/lint $(BUILD)/release
 
-bench: setup
+bench: setup web
 	cmake -S . -B $(BUILD)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTARBREAK_BENCH=ON -DSTARBREAK_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/bench -j $(JOBS)
 	bash bench/run $(BUILD)/bench
+	node --experimental-websocket bench/web.mjs $(abspath $(BUILD)/web/site) $(abspath $(BUILD)/bench/starbreak)
 
 # make fuzz - libFuzzer runs (clang), FUZZ_SECONDS each: the picture decoder, the pack loader, the
 # wave loader with the mixer, and the headless script parser. New inputs go to BUILD/fuzz/corpus;
@@ -112,7 +113,7 @@ web: configure
 test-web: web
 	cmake --build $(BUILD)/release -j $(JOBS) --target starbreak
 	STARBREAK_WEB_SITE=$(abspath $(BUILD)/web/site) STARBREAK_NATIVE=$(abspath $(BUILD)/release/starbreak) \
-		node --experimental-websocket --test tests/web/web.test.mjs
+		node --experimental-websocket --test tests/web/web.test.mjs tests/web/page.test.mjs
 
 web-serve: web
 	@echo "Starbreak in the browser: http://127.0.0.1:$(WEB_PORT)/"

@@ -16,6 +16,7 @@ void starbreak_web_message_show(const char* text, const char* caption, int stop)
 int starbreak_web_message_open();
 void starbreak_web_sync_start();
 int starbreak_web_sync_state();
+void starbreak_web_first_frame();
 
 // The statdump for the page's starbreakStatdump(): taken now while the game runs, or the one
 // last taken once it has ended and its objects are gone.
@@ -65,6 +66,13 @@ void WebBackend::MessageBox(std::string_view text, std::string_view caption, Mes
 bool WebBackend::GetMessage(Message& msg) {
     if (starbreak_web_lock_lost()) return false;
     return SdlBackend::GetMessage(msg);
+}
+
+void WebBackend::Present(const uint16_t* pixels, int strideBytes, const Rect* rects, int count) {
+    SdlBackend::Present(pixels, strideBytes, rects, count);
+    if (m_presented) return;
+    m_presented = true;
+    starbreak_web_first_frame();
 }
 
 }  // namespace platform

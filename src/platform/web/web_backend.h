@@ -17,6 +17,11 @@ class WebBackend : public SdlBackend {
     void MessageBox(std::string_view text, std::string_view caption, MessageIcon icon) override;
     // Quits when another tab has taken the game over: only one tab may write the saves.
     bool GetMessage(Message& msg) override;
+    // The first one is timed for the page (Module.starbreakFirstFrame).
+    void Present(const uint16_t* pixels, int strideBytes, const Rect* rects, int count) override;
+
+  private:
+    bool m_presented = false;
 };
 
 }  // namespace platform

@@ -81,6 +81,9 @@ mergeInto(LibraryManager.library, {
       if (!error && StarbreakWeb.syncFailed) StarbreakWeb.syncFailed = false;
     });
   },
+  // Milliseconds from the start of the page's load to its first picture, for the benchmarks.
+  starbreak_web_first_frame: function () { Module['starbreakFirstFrame'] = performance.now(); },
+
   starbreak_web_sync_state__deps: ['$StarbreakWeb'],
   starbreak_web_sync_state: function () { return StarbreakWeb.sync; },
 });
