@@ -1,8 +1,9 @@
 #include "app/command_line.h"
 
 #include <charconv>
-#include <cstdio>
 #include <string_view>
+
+#include "platform/printable.h"
 
 const char kUsage[] =
     "usage: starbreak [--scale N] [--fullscreen] [--view integer|fit] [--data-dir DIR]\n"
@@ -51,24 +52,7 @@ constexpr size_t kQuoteChars = 40;
 }  // namespace
 
 std::string QuoteForError(std::string_view text) {
-    std::string out = "'";
-    size_t shown = 0;
-    for (const char ch : text) {
-        if (shown == kQuoteChars) {
-            out += "...";
-            break;
-        }
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c >= 0x7F || c == '\\' || c == '\'') {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        } else {
-            out += ch;
-        }
-        ++shown;
-    }
-    return out + "'";
+    return "'" + platform::Escaped(text, '\'', kQuoteChars) + "'";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::string& error) {

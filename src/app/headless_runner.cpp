@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/application.h"
+#include "platform/printable.h"
 #include "platform/statdump.h"
 
 namespace {
@@ -319,7 +320,7 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
 bool IsWritablePath(const std::filesystem::path& path, std::string& error) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        error = path.string() + ": not a regular file";
+        error = platform::Escaped(path.string()) + ": not a regular file";
         return false;
     }
     return true;
@@ -328,19 +329,22 @@ bool IsWritablePath(const std::filesystem::path& path, std::string& error) {
 int RunHeadless(const CommandLine& options) {
     std::string text, error;
     if (!ReadScriptFile(options.script, text, error)) {
-        std::fprintf(stderr, "starbreak: %s: %s\n", options.script.c_str(), error.c_str());
+        std::fprintf(stderr, "starbreak: %s: %s\n", platform::Escaped(options.script).c_str(),
+                     error.c_str());
         return 1;
     }
     std::vector<ScriptAction> actions;
     if (!ParseScript(text, actions, error)) {
-        std::fprintf(stderr, "starbreak: %s: %s\n", options.script.c_str(), error.c_str());
+        std::fprintf(stderr, "starbreak: %s: %s\n", platform::Escaped(options.script).c_str(),
+                     error.c_str());
         return 1;
     }
     const std::filesystem::path shots = options.screenshots.empty() ? "." : options.screenshots;
     std::error_code ec;
     std::filesystem::create_directories(shots, ec);
     if (ec) {
-        std::fprintf(stderr, "starbreak: %s: %s\n", shots.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "starbreak: %s: %s\n", platform::Escaped(shots.string()).c_str(),
+                     ec.message().c_str());
         return 1;
     }
     // Refused before the run, not after it: writing into a FIFO would hang at the end.

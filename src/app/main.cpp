@@ -1,24 +1,29 @@
 // starbreak: the game in an SDL window, or headless under a script.
+#include <signal.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/headless_runner.h"
 #include "graphics/picture_codec.h"
 #include "platform/data_directory.h"
+#include "platform/output_file.h"
 #include "platform/pack_check.h"
+#include "platform/printable.h"
 #include "platform/resource_pack.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/web_backend.h"
 #else
 #include "platform/sdl/sdl_backend.h"
 #endif
+#include "platform/sqlite_store.h"
 #include "platform/statdump.h"
+#include "platform/stop_signals.h"
 #include "sound/wave_loader.h"
 
 namespace {
@@ -30,9 +35,12 @@ class ScratchDirectory {
     ScratchDirectory() = default;
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    ~ScratchDirectory() {
+    ~ScratchDirectory() { Remove(); }
+
+    void Remove() {
         std::error_code ec;
         if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+        m_path.clear();
     }
 
     bool Create(std::string& error) {
@@ -41,7 +49,8 @@ class ScratchDirectory {
         if (ec) base = "/tmp";
         std::string name = (base / "starbreak-headless-XXXXXX").string();
         if (!::mkdtemp(name.data())) {  // mode 0700
-            error = name + ": cannot create a temporary data folder: " + std::strerror(errno);
+            error = platform::Escaped(name) +
+                    ": cannot create a temporary data folder: " + std::strerror(errno);
             return false;
         }
         m_path = name;
@@ -73,8 +82,10 @@ bool InstallPack(const CommandLine& options) {
         }
     }
     if (!pack) {
-        std::fprintf(stderr, "starbreak: %s: bad resource pack: %s\n",
-                     options.pack.empty() ? "embedded pack" : options.pack.c_str(), error.c_str());
+        std::fprintf(
+            stderr, "starbreak: %s: bad resource pack: %s\n",
+            options.pack.empty() ? "embedded pack" : platform::Escaped(options.pack).c_str(),
+            error.c_str());
         return false;
     }
     platform::InstallResourcePack(std::move(pack));
@@ -111,10 +122,13 @@ int RunWindowed(const CommandLine& options) {
 }
 
 bool WriteStatDump(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << CapturedStats();
-    if (out.flush()) return true;
-    std::fprintf(stderr, "starbreak: %s: cannot write the statdump\n", path.c_str());
+    const std::string stats = CapturedStats();
+    std::string error;
+    if (platform::WriteOutputFile(
+            path, {reinterpret_cast<const uint8_t*>(stats.data()), stats.size()}, error))
+        return true;
+    std::fprintf(stderr, "starbreak: %s: cannot write the statdump\n",
+                 platform::Escaped(path).c_str());
     return false;
 }
 
@@ -142,6 +156,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // SDL turns SIGTERM and SIGINT into a quit for the window; a headless run, and a window whose
+    // terminal closes, need it done here.
+    if (options.headless)
+        platform::CatchStopSignals({SIGTERM, SIGINT, SIGHUP});
+    else
+        platform::CatchStopSignals({SIGHUP});
     ScratchDirectory scratch;
     if (!options.dataDir.empty()) {
         platform::SetDataDirectory(options.dataDir);
@@ -154,6 +174,13 @@ int main(int argc, char** argv) {
     }
     if (!InstallPack(options)) return 1;
     int status = options.headless ? RunHeadless(options) : RunWindowed(options);
+    // A headless run cut short leaves nothing behind and ends by its signal; the window saves
+    // and ends as it does for SIGTERM.
+    if (options.headless && platform::StopSignal() != 0) {
+        platform::CloseStore();
+        scratch.Remove();
+        platform::EndByStopSignal();
+    }
     if (!options.statdump.empty() && !WriteStatDump(options.statdump)) status = 1;
     platform::InstallResourcePack(nullptr);
     return status;

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/output_file.h"
+#include "platform/printable.h"
+
 namespace platform {
 
 namespace {
@@ -27,12 +30,12 @@ void OnPngWarning(png_structp, png_const_charp) {}
 bool ReadPng(const std::filesystem::path& path, RgbImage& image, std::string& error) {
     File file(std::fopen(path.c_str(), "rb"));
     if (!file) {
-        error = path.string() + ": cannot open";
+        error = Escaped(path.string()) + ": cannot open";
         return false;
     }
     unsigned char signature[8];
     if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
-        error = path.string() + ": not a PNG file";
+        error = Escaped(path.string()) + ": not a PNG file";
         return false;
     }
     std::string pngError;
@@ -41,7 +44,7 @@ bool ReadPng(const std::filesystem::path& path, RgbImage& image, std::string& er
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        error = path.string() + ": out of memory";
+        error = Escaped(path.string()) + ": out of memory";
         return false;
     }
     // Declared before setjmp so a longjmp out of libpng leaves nothing to unwind.
@@ -49,7 +52,7 @@ bool ReadPng(const std::filesystem::path& path, RgbImage& image, std::string& er
     RgbImage result;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        error = path.string() + ": " + pngError;
+        error = Escaped(path.string()) + ": " + pngError;
         return false;
     }
     png_init_io(png, file.get());
@@ -80,27 +83,25 @@ bool ReadPng(const std::filesystem::path& path, RgbImage& image, std::string& er
 bool WritePng(const std::filesystem::path& path, const RgbImage& image, std::string& error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgb.size() != static_cast<size_t>(image.width) * image.height * 3) {
-        error = path.string() + ": bad image size";
+        error = Escaped(path.string()) + ": bad image size";
         return false;
     }
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = path.string() + ": cannot create";
-        return false;
-    }
+    // Never into a FIFO or a device: a screenshot or an export would wait or spill there.
+    File file(OpenOutputStream(path, error));
+    if (!file) return false;
     std::string pngError;
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, OnPngError, OnPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        error = path.string() + ": out of memory";
+        error = Escaped(path.string()) + ": out of memory";
         return false;
     }
     std::vector<png_const_bytep> rows(image.height);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = path.string() + ": " + pngError;
+        error = Escaped(path.string()) + ": " + pngError;
         return false;
     }
     png_init_io(png, file.get());
@@ -114,7 +115,7 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& image, std::str
     png_destroy_write_struct(&png, &info);
     // Closing also reports a write the kernel deferred (a full quota, a network file system).
     if (std::fclose(file.release()) != 0) {
-        error = path.string() + ": write failed";
+        error = Escaped(path.string()) + ": write failed";
         return false;
     }
     return true;

@@ -18,4 +18,8 @@ uint32_t SaveScope::Commit() {
     return store::ErrorFromSqlite(store::EndSave(true));
 }
 
+bool SaveScope::Refused() const {
+    return store::SavingRefused();
+}
+
 }  // namespace platform

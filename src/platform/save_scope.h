@@ -18,6 +18,9 @@ class SaveScope {
     // kErrorNone once the save is in the file; otherwise the error code (platform::StoreError)
     // a write would answer for the same fault. A save with a failed write is rolled back.
     uint32_t Commit();
+    // Nothing can be saved in this run and the player has been told once: a save then neither
+    // writes nor says anything more.
+    bool Refused() const;
 
   private:
     bool m_ended = false;

@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/png_file.h"
+#include "platform/printable.h"
 
 namespace platform {
 
@@ -47,7 +48,7 @@ std::filesystem::path SaveScreenshot(const uint16_t* view, const std::filesystem
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        error = dir.string() + ": " + ec.message();
+        error = Escaped(dir.string()) + ": " + ec.message();
         return {};
     }
     std::tm local{};

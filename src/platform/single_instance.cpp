@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/printable.h"
+
 namespace platform {
 
 namespace {
@@ -84,7 +86,7 @@ bool AskFirstCopy(const std::filesystem::path& socketPath, std::string& error) {
         if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
             if (!PeerIsSameUser(fd)) {
                 ::close(fd);
-                error = socketPath.string() + ": the socket belongs to another user";
+                error = Escaped(socketPath.string()) + ": the socket belongs to another user";
                 return false;
             }
             // A fresh connection's buffer takes the request at once, unless something is very
@@ -116,11 +118,11 @@ bool SingleInstance::RuntimeDirectory(std::filesystem::path& dir, std::string& e
     }
     dir = "/tmp/starbreak-" + std::to_string(::getuid());
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = Errno(dir.string());
+        error = Errno(Escaped(dir.string()));
         return false;
     }
     if (!IsPrivateDirectory(dir)) {
-        error = dir.string() + " is not a private directory of this user";
+        error = Escaped(dir.string()) + " is not a private directory of this user";
         return false;
     }
     return true;
@@ -133,7 +135,7 @@ SingleInstance::Result SingleInstance::Acquire(const std::filesystem::path& requ
     const std::filesystem::path lockPath = dir / kLockName;
     m_lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_lock < 0) {
-        error = Errno(lockPath.string());
+        error = Errno(Escaped(lockPath.string()));
         return Result::Unguarded;
     }
     const std::filesystem::path socketPath = dir / kSocketName;
@@ -143,7 +145,7 @@ SingleInstance::Result SingleInstance::Acquire(const std::filesystem::path& requ
         m_lock = -1;
         if (flockError != EWOULDBLOCK) {
             errno = flockError;
-            error = Errno(lockPath.string());
+            error = Errno(Escaped(lockPath.string()));
             return Result::Unguarded;
         }
         return AskFirstCopy(socketPath, error) ? Result::Activated : Result::Unanswered;
@@ -156,7 +158,7 @@ SingleInstance::Result SingleInstance::Acquire(const std::filesystem::path& requ
     if (m_listen < 0 ||
         ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(m_listen, 4) != 0) {
-        error = Errno(socketPath.string());
+        error = Errno(Escaped(socketPath.string()));
         if (m_listen >= 0) ::close(m_listen);
         m_listen = -1;
         return Result::First;  // still the only copy; it just cannot be raised

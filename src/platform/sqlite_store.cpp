@@ -15,6 +15,7 @@
 
 #include "platform/data_directory.h"
 #include "platform/platform.h"
+#include "platform/printable.h"
 
 namespace platform {
 namespace store {
@@ -132,7 +133,7 @@ bool MakeDirectories(const std::filesystem::path& dir, std::string& why) {
         struct stat st {};
         if (stat(partial.c_str(), &st) == 0) {
             if (!S_ISDIR(st.st_mode)) {
-                why = partial.string() + " is not a folder";
+                why = Escaped(partial.string()) + " is not a folder";
                 return false;
             }
             continue;
@@ -146,7 +147,28 @@ bool MakeDirectories(const std::filesystem::path& dir, std::string& why) {
 }
 
 bool IsDiskFull(sqlite3* db, int rc) {
-    return (rc & 0xFF) == SQLITE_FULL || (db && sqlite3_system_errno(db) == ENOSPC);
+    const int error = db ? sqlite3_system_errno(db) : 0;
+    return (rc & 0xFF) == SQLITE_FULL || error == ENOSPC || error == EDQUOT;
+}
+
+bool IsReadOnly(sqlite3* db, int rc) {
+    return (rc & 0xFF) == SQLITE_READONLY || (db && sqlite3_system_errno(db) == EROFS);
+}
+
+// SQLite refuses a database whose journal's full path (links resolved) would pass its VFS's
+// limit, with nothing better than "unable to open database file".
+bool FitsPathLimit(const std::filesystem::path& file, std::string& why) {
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs) return true;
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::weakly_canonical(file, ec);
+    if (ec) full = std::filesystem::absolute(file, ec);
+    const size_t length = full.string().size() + std::strlen("-journal");
+    if (length <= static_cast<size_t>(vfs->mxPathname)) return true;
+    why = "the path of " + file.filename().string() + "-journal would be " +
+          std::to_string(length) + " bytes, over SQLite's limit of " +
+          std::to_string(vfs->mxPathname);
+    return false;
 }
 
 OpenResult OpenFile(const std::filesystem::path& file, sqlite3*& out, std::string& why,
@@ -355,8 +377,22 @@ void RemoveWithLogs(const std::filesystem::path& file) {
 
 void Unusable(const std::filesystem::path& dir, const std::string& why) {
     GetState().unusable = true;
-    MessageBox("Settings and high scores cannot be saved in\n" + dir.string() + "\n(" + why +
-                   ").\nThe game starts with the default settings and saves nothing.",
+    MessageBox("Settings and high scores cannot be saved in\n" + Escaped(dir.string()) + "\n(" +
+                   why + ").\nThe game starts with the default settings and saves nothing.",
+               kCaption);
+}
+
+// A commit that failed because nothing can be written now (a full disk, a read-only file or file
+// system): the player is told once, and every later write answers the same without trying.
+void StopSavingOn(int rc) {
+    State& state = GetState();
+    if (state.readOnlyCode != SQLITE_OK) return;
+    const bool full = IsDiskFull(state.db, rc);
+    if (!full && !IsReadOnly(state.db, rc)) return;
+    state.readOnlyCode = full ? SQLITE_FULL : SQLITE_READONLY;
+    MessageBox("Settings and high scores cannot be saved in\n" + Escaped(DataDirectory().string()) +
+                   "\n(" + (full ? "the disk is full" : std::string(kFileName) + " is read-only") +
+                   ").\nNothing more is saved in this run.",
                kCaption);
 }
 
@@ -374,7 +410,7 @@ sqlite3* Connection() {
     }
     std::filesystem::path file = dir / kFileName;
     bool readOnly = false;
-    if (!CheckFiles(file, readOnly, why)) {
+    if (!FitsPathLimit(file, why) || !CheckFiles(file, readOnly, why)) {
         Unusable(dir, why);
         return nullptr;
     }
@@ -396,7 +432,7 @@ sqlite3* Connection() {
             MessageBox(
                 "The saved settings and high scores could not be read. The file was kept "
                 "as\n" +
-                    aside.string() + "\nand the game starts with the default settings.",
+                    Escaped(aside.string()) + "\nand the game starts with the default settings.",
                 kCaption);
     }
     if (result != OpenResult::Ok && existed && (readOnly || diskFull)) {
@@ -411,8 +447,9 @@ sqlite3* Connection() {
             state.db = db;
             state.readOnlyCode = diskFull ? SQLITE_FULL : SQLITE_READONLY;
             ++state.generation;
-            MessageBox("Settings and high scores cannot be saved in\n" + dir.string() + "\n(" +
-                           why + ").\nThe game starts with the saved settings and saves nothing.",
+            MessageBox("Settings and high scores cannot be saved in\n" + Escaped(dir.string()) +
+                           "\n(" + why +
+                           ").\nThe game starts with the saved settings and saves nothing.",
                        kCaption);
             return db;
         }
@@ -546,9 +583,19 @@ int EndSave(bool commit) {
         return commit ? SQLITE_ABORT : SQLITE_OK;
     }
     int rc = Exec(db, "COMMIT");
-    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
-    if (rc == SQLITE_OK) SavedToDataDirectory();
+    if (rc == SQLITE_OK) {
+        SavedToDataDirectory();
+    } else {
+        StopSavingOn(rc);
+        if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    }
     return rc;
+}
+
+bool SavingRefused() {
+    State& state = GetState();
+    Connection();
+    return state.unusable || state.readOnlyCode != SQLITE_OK;
 }
 
 Transaction::Transaction() : m_beginRc(SQLITE_CANTOPEN), m_open(false) {
@@ -606,6 +653,7 @@ int Transaction::Commit() {
         // A savepoint is part of a save, which is told when its own transaction commits.
         if (!m_savepoint) SavedToDataDirectory();
     }
+    if (rc != SQLITE_OK && !m_savepoint) StopSavingOn(rc);
     return rc;
 }
 

@@ -75,6 +75,9 @@ class Statement {
 // SQLITE_ABORT.
 void BeginSave();
 int EndSave(bool commit);
+// Nothing can be saved in this run (the store is closed, read-only, or a commit met a full disk),
+// and the player has been told once.
+bool SavingRefused();
 
 // One write transaction, or a savepoint inside a save; rolled back unless Commit succeeded.
 class Transaction {

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/output_file.h"
+#include "platform/printable.h"
+
 namespace platform {
 
 namespace {
@@ -45,16 +48,13 @@ bool WriteWavFile(const std::filesystem::path& path, int rate, int channels,
     PutTag(header, "data");
     PutU32(header, dataSize);
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = path.string() + ": " + std::strerror(errno);
-        return false;
-    }
+    std::FILE* file = OpenOutputStream(path, error);
+    if (!file) return false;
     bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
               std::fwrite(samples.data(), 1, samples.size(), file) == samples.size() &&
               (!pad || std::fputc(0, file) != EOF);
     ok = std::fclose(file) == 0 && ok;
-    if (!ok) error = path.string() + ": write failed";
+    if (!ok) error = Escaped(path.string()) + ": write failed";
     return ok;
 }
 

@@ -48,6 +48,13 @@ void ReportWriteFailure(uint32_t error) {
     }
 }
 
+// A failed write has told the player already; so has the store if nothing can be saved now.
+void Finish(platform::SaveScope& save, bool written) {
+    if (!written) return;
+    const uint32_t error = save.Commit();
+    if (!save.Refused()) ReportWriteFailure(error);
+}
+
 std::u16string_view Name(const HiScoreRecord& record) {
     return FieldText(record.m_name);
 }
@@ -83,7 +90,8 @@ CHiScores::~CHiScores() {
 }
 
 void CHiScores::CreateDatabase() {
-    platform::SaveScope save;  // the new database with all its records, or nothing
+    platform::SaveScope save;    // the new database with all its records, or nothing
+    if (save.Refused()) return;  // the player knows nothing can be saved in this run
     if (platform::DbCreate(m_storeVolume, kDatabaseName, kDatabaseType) == 0) {
         switch (platform::DbLastError()) {
             case platform::kErrorAlreadyExists:
@@ -105,7 +113,7 @@ void CHiScores::CreateDatabase() {
     bool written = true;
     for (const HiScoreRecord& record : m_records) written = WriteRecord(db, record) && written;
     platform::DbClose(db);
-    if (written) ReportWriteFailure(save.Commit());
+    Finish(save, written);
 }
 
 void CHiScores::Load() {
@@ -125,7 +133,8 @@ void CHiScores::Load() {
 }
 
 void CHiScores::Store() {
-    platform::SaveScope save;  // the whole new table, or the old one if anything fails
+    platform::SaveScope save;    // the whole new table, or the old one if anything fails
+    if (save.Refused()) return;  // the player knows nothing can be saved in this run
     platform::DbHandle db = platform::DbOpen(kDatabaseName);
     if (db == platform::kNoDb) {
         ReportOpenFailure();
@@ -139,8 +148,7 @@ void CHiScores::Store() {
         platform::DbSeekRecord(db, platform::DbSeek::Next, index);
     }
     platform::DbClose(db);
-    // A failed write has told the player already.
-    if (written) ReportWriteFailure(save.Commit());
+    Finish(save, written);
 }
 
 bool CHiScores::WriteRecord(platform::DbHandle db, const HiScoreRecord& record) {

@@ -94,7 +94,8 @@ void CSettings::Load() {
 
 void CSettings::Save() {
     if (m_key == platform::kNoRegKey) return;
-    platform::SaveScope save;  // every value of this save, or none of them
+    platform::SaveScope save;    // every value of this save, or none of them
+    if (save.Refused()) return;  // the player knows nothing can be saved in this run
     bool written = true;
     auto check = [&written](uint32_t error) {
         if (error == platform::kErrorNone) return;
@@ -112,6 +113,8 @@ void CSettings::Save() {
     check(platform::RegWriteString(m_key, u"PlayerName", FieldText(m_playerName)));
     check(platform::RegWriteNumber(m_key, u"MenuAnimation", m_menuAnimation ? 1 : 0));
     check(platform::RegWriteNumber(m_key, u"SpecialEffects", m_specialEffects ? 1 : 0));
-    // A failed write has told the player already.
-    if (written) check(save.Commit());
+    // A failed write has told the player already; so has the store if nothing can be saved now.
+    if (!written) return;
+    const uint32_t error = save.Commit();
+    if (!save.Refused()) check(error);
 }

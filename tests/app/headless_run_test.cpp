@@ -352,3 +352,77 @@ TEST(HeadlessRun, HelpAndVersion) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("starbreak ", 0), 0u);
 }
+
+// SQLite refuses a database whose journal's path passes 512 bytes, with nothing better than
+// "unable to open database file": a data folder that deep is named in one clear line, and the
+// game plays on without saving. One byte shorter still works.
+TEST(HeadlessRun, ADataFolderPastSqlitesPathLimitIsToldAndPlaysWithoutSaving) {
+    const fs::path quit = Write("limit-quit.txt", "wait 100\n");
+    const fs::path stats = TestTempRoot() / "limit.stats";
+    // Folders of up to 200 bytes until starbreak.sqlite-journal's path is exactly that long.
+    auto folder = [](size_t journalPath) {
+        std::string dir =
+            fs::canonical(TestTempRoot()).string() + "/limit-" + std::to_string(journalPath);
+        const size_t tail = std::string("/starbreak.sqlite-journal").size();
+        if (journalPath - tail - dir.size() == 1) dir += "x";  // a part is at least "/d"
+        for (size_t need = journalPath - tail - dir.size(); need > 0;) {
+            size_t part = std::min<size_t>(need, 201);
+            if (need - part == 1) --part;
+            dir += "/" + std::string(part - 1, 'd');
+            need -= part;
+        }
+        return fs::path(dir);
+    };
+    for (const size_t length : {size_t{512}, size_t{513}}) {
+        SCOPED_TRACE(length);
+        const fs::path data = folder(length);
+        ASSERT_EQ((data / "starbreak.sqlite-journal").string().size(), length);
+        const CommandResult r =
+            RunCommand(Starbreak("--headless --mute --data-dir '" + data.string() + "' --script '" +
+                                 quit.string() + "' --statdump '" + stats.string() + "'"));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(Read(stats).find("screen "), std::string::npos);
+        if (length == 512) {
+            EXPECT_EQ(r.err, "");
+            EXPECT_TRUE(fs::exists(data / "starbreak.sqlite"));
+        } else {
+            EXPECT_NE(r.err.find("\n(the path of starbreak.sqlite-journal would be 513 bytes, over "
+                                 "SQLite's limit of 512).\n"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '['), 1) << r.err;  // one box
+            EXPECT_FALSE(fs::exists(data / "starbreak.sqlite"));
+        }
+    }
+}
+
+// A path from outside is printed with control characters, backslashes and bytes outside ASCII
+// as \xNN, as text quoted from a script is: nothing printed can move the cursor or recolour
+// the terminal.
+TEST(HeadlessRun, PrintedPathsAreEscaped) {
+    const fs::path dir = TestTempRoot() / "escaped";
+    fs::create_directories(dir);
+    std::ofstream(dir / "file") << "x";
+    const std::string odd = "a\x1b[31mred\nline\\b";
+    const std::string shown = "a\\x1B[31mred\\x0Aline\\x5Cb";
+    const std::string quit =
+        " --script '" + Write("escaped-quit.txt", "screenshot x\n").string() + "'";
+    const std::string inFile = (dir / "file" / odd).string();
+    struct Case {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--script '" + (dir / odd).string() + "'", shown + ": cannot read the script"},
+        {"--pack '" + (dir / odd).string() + "'" + quit, shown + ": bad resource pack"},
+        {"--statdump '" + inFile + "'" + quit, shown + ": cannot write the statdump"},
+        {"--screenshots '" + inFile + "'" + quit, shown + ": Not a directory"},
+        {"--data-dir '" + inFile + "'" + quit, "/file/" + shown + "\n("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const CommandResult r = RunCommand(Starbreak("--headless --mute " + c.args));
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+        EXPECT_EQ(r.err.find("red\nline"), std::string::npos);
+    }
+}

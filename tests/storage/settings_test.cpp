@@ -17,8 +17,6 @@ using namespace platform;
 
 namespace {
 
-const char* const kRegistryError = "Can not add information into registry!";
-
 class SettingsTest : public StoreTest {
   protected:
     void SetUp() override {
@@ -222,51 +220,58 @@ TEST_F(SettingsTest, StoredNamesAreCutToTheirFieldAndOddStringsAreSkipped) {
     EXPECT_EQ(settings->m_shipsHit, 12u);
 }
 
-TEST_F(SettingsTest, AFullDiskReportsEachFailedSaveAndKeepsTheOldValues) {
-    FaultyDisk disk;
-    StoreAll(20);
-    auto settings = Start();
-    ASSERT_EQ(settings->m_soundVolume, 20u);
-    ASSERT_TRUE(settings->m_hiScores->Insert({true, 500, 0, 0, u"OLD"}));
-    settings->m_hiScores->Store();
-    ASSERT_TRUE(Boxes().empty());
+// However many saves meet the full disk (a table saved after a game, then everything at exit),
+// the player is told once, and the saved state stands as it was.
+TEST_F(SettingsTest, AFullDiskIsToldOnceAndKeepsTheOldValues) {
+    for (const bool fullAtStart : {false, true}) {
+        SCOPED_TRACE(fullAtStart ? "full at the start" : "full during the run");
+        FaultyDisk disk;
+        std::filesystem::remove_all(Dir());
+        StoreAll(20);
+        Restart();
+        size_t boxesBefore = Boxes().size();
+        disk.SetFull(fullAtStart);
+        auto settings = Start();
+        ASSERT_EQ(settings->m_soundVolume, 20u);
+        ASSERT_TRUE(settings->m_hiScores->Insert({true, 500, 0, 0, u"OLD"}));
+        if (!fullAtStart) {
+            settings->m_hiScores->Store();
+            ASSERT_EQ(Boxes().size(), boxesBefore);
+            disk.SetFull(true);
+        }
+        // Every value changes: a write of an unchanged value touches nothing.
+        settings->m_soundVolume = settings->m_musicVolume = settings->m_shipsHit = 33;
+        settings->m_asteroidsHit = settings->m_penaltyPoints = settings->m_accuracy = 33;
+        settings->m_lastScore = 33;
+        settings->m_menuAnimation = settings->m_specialEffects = true;
+        std::copy_n(u"NEWNAME", 8, settings->m_userName);
+        std::copy_n(u"NEWNAME", 8, settings->m_playerName);
+        settings->m_hiScores->Clear();
+        ASSERT_TRUE(settings->m_hiScores->Insert({true, 900, 0, 0, u"NEW"}));
+        settings->m_hiScores->Store();
+        settings->Save();
+        settings.reset();
+        disk.SetFull(false);
 
-    // Every value changes: a write of an unchanged value touches nothing and succeeds even on a
-    // full disk.
-    settings->m_soundVolume = settings->m_musicVolume = settings->m_shipsHit = 33;
-    settings->m_asteroidsHit = settings->m_penaltyPoints = settings->m_accuracy = 33;
-    settings->m_lastScore = 33;
-    settings->m_menuAnimation = settings->m_specialEffects = true;
-    std::copy_n(u"NEWNAME", 8, settings->m_userName);
-    std::copy_n(u"NEWNAME", 8, settings->m_playerName);
-    settings->m_hiScores->Clear();
-    ASSERT_TRUE(settings->m_hiScores->Insert({true, 900, 0, 0, u"NEW"}));
-    disk.SetFull(true);
-    settings.reset();
-    disk.SetFull(false);
-    EXPECT_GT(disk.FailedWrites(), 0);
+        ASSERT_EQ(Boxes().size(), boxesBefore + 1) << ::testing::PrintToString(BoxTexts());
+        const std::string& told = Boxes().back().text;
+        EXPECT_NE(told.find("cannot be saved"), std::string::npos) << told;
+        EXPECT_NE(told.find("(the disk is full)"), std::string::npos) << told;
+        EXPECT_EQ(Boxes().back().caption, "Starbreak");
 
-    // Each save is one transaction: its commit fails once, and the game says so once.
-    std::vector<std::string> expected = {kRegistryError, "Disk is full!"};
-    EXPECT_EQ(BoxTexts(), expected);
-    for (size_t i = 1; i < Boxes().size(); ++i) {
-        EXPECT_EQ(Boxes()[i].caption, "Error");
-        EXPECT_EQ(Boxes()[i].icon, platform::MessageIcon::None);  // an OK box, no stop sign
+        settings = Start();
+        EXPECT_EQ(settings->m_soundVolume, 20u);
+        EXPECT_EQ(settings->m_lastScore, 26u);
+        EXPECT_FALSE(settings->m_specialEffects);
+        EXPECT_EQ(std::u16string(settings->m_userName), u"ALICE");
+        EXPECT_EQ(std::u16string(settings->m_playerName), u"BOB");
+        HiScoreRecord first = settings->m_hiScores->GetRecord(0);
+        EXPECT_EQ(first.m_score, fullAtStart ? 0 : 500);
+        EXPECT_EQ(std::u16string(first.m_name), fullAtStart ? u"" : u"OLD");
+        EXPECT_EQ(settings->m_hiScores->CountUsed(), fullAtStart ? 0 : 1);
+        settings.reset();
+        Restart();
     }
-    // The registry's own complaint has neither caption nor icon.
-    EXPECT_EQ(Boxes()[0].caption, "");
-    EXPECT_EQ(Boxes()[0].icon, platform::MessageIcon::None);
-
-    settings = Start();
-    EXPECT_EQ(settings->m_soundVolume, 20u);
-    EXPECT_EQ(settings->m_lastScore, 26u);
-    EXPECT_FALSE(settings->m_specialEffects);
-    EXPECT_EQ(std::u16string(settings->m_userName), u"ALICE");
-    EXPECT_EQ(std::u16string(settings->m_playerName), u"BOB");
-    HiScoreRecord first = settings->m_hiScores->GetRecord(0);
-    EXPECT_EQ(first.m_score, 500);
-    EXPECT_EQ(std::u16string(first.m_name), u"OLD");
-    EXPECT_EQ(settings->m_hiScores->CountUsed(), 1);
 }
 
 TEST_F(SettingsTest, AFullDiskAtTheFirstStartGivesDefaultsAndOneMessage) {

@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -111,6 +113,62 @@ TEST(PictureCommands, ExportTurnsPicturesIntoTheLandscapeView) {
     EXPECT_EQ(logo.width, 180);
     EXPECT_TRUE(red(logo, 0, 0));
     EXPECT_GT(sheet.width, 320);
+}
+
+// What is not a regular file as an output (a FIFO with or without a reader, a device, a folder)
+// is refused with one line and exit 1, nothing hangs and nothing is written; a path is printed
+// escaped.
+TEST(PictureCommands, OutputsThatAreNotFilesAreRefusedWithOneLine) {
+    const fs::path dir = TestTempRoot() / "outputs";
+    fs::create_directories(dir / "export");
+    const fs::path fifo = dir / "out.fifo", raw = dir / "in.raw", pct = dir / "in.pct";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "export" / "contact_sheet.png").c_str(), 0600), 0);
+    WriteAll(raw, std::vector<uint8_t>(4 * 4 * 2, 7));
+    WriteAll(pct, EncodePicture(std::vector<uint8_t>(4 * 4 * 2, 7)));
+    std::vector<uint8_t> packBytes;
+    std::string error;
+    ASSERT_TRUE(platform::BuildPack({{platform::ResourceType::Picture, 148,
+                                      EncodePicture(std::vector<uint8_t>(240 * 320 * 2))}},
+                                    packBytes, error));
+    const fs::path packFile = dir / "one.pack";
+    WriteAll(packFile, packBytes);
+    fs::create_directories(dir / "art");
+
+    struct Case {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"encode " + Quote(raw) + " " + Quote(fifo), fifo.string() + ": not a regular file"},
+        {"decode " + Quote(pct) + " 4 4 " + Quote(fifo), fifo.string() + ": not a regular file"},
+        {"encode " + Quote(raw) + " /dev/null", "/dev/null: not a regular file"},
+        {"encode " + Quote(raw) + " " + Quote(dir), dir.string() + ": Is a directory"},
+        {"export " + Quote(packFile) + " " + Quote(dir / "export"),
+         (dir / "export" / "contact_sheet.png").string() + ": not a regular file"},
+        {"build " + Quote(dir / "art") + " " + Quote(fifo), fifo.string() + ": not a regular file"},
+        {"encode " + Quote(raw) + " '" + (dir / "no\x1b[31m" / "x").string() + "'",
+         (dir / "no\\x1B[31m" / "x").string() + ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        // Also with readers waiting on the FIFOs, which a plain open would write to.
+        for (const bool readers : {false, true}) {
+            std::vector<int> fds;
+            if (readers)
+                for (const fs::path& f : {fifo, dir / "export" / "contact_sheet.png"})
+                    fds.push_back(::open(f.c_str(), O_RDONLY | O_NONBLOCK));
+            const CommandResult r = RunCommand("timeout 20 " + PackTool(c.args));
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_EQ(r.err, "starbreak-pack: " + c.says + "\n");
+            for (const int fd : fds) {
+                char byte;
+                EXPECT_EQ(::read(fd, &byte, 1), 0);  // nothing was written into it
+                ::close(fd);
+            }
+        }
+    }
+    EXPECT_FALSE(fs::exists(fifo.string() + ".tmp"));
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 }  // namespace

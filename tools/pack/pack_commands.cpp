@@ -12,12 +12,15 @@
 
 #include "command.h"
 #include "graphics/picture_codec.h"
+#include "platform/output_file.h"
 #include "platform/pack_check.h"
 #include "platform/png_file.h"
+#include "platform/printable.h"
 #include "platform/resource_pack.h"
 #include "sound/wave_loader.h"
 
 namespace fs = std::filesystem;
+using platform::Escaped;
 using platform::PackEntry;
 using platform::PackItem;
 using platform::ResourceType;
@@ -72,7 +75,7 @@ int Build(int, char** argv) {
     const fs::path out = argv[1];
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
-    if (ec) return Fail(dir.string() + ": " + ec.message());
+    if (ec) return Fail(Escaped(dir.string()) + ": " + ec.message());
     std::vector<PackItem> items;
     int pictures = 0, waves = 0;
     for (const fs::directory_entry& entry : it) {
@@ -87,36 +90,40 @@ int Build(int, char** argv) {
         } else if (auto id = IdFromName(name, "wave_", ".wav")) {
             std::vector<uint8_t> bytes;
             if (!ReadFile(entry.path(), bytes))
-                return Fail(entry.path().string() + ": cannot read");
-            if (!LooksLikeWave(bytes)) return Fail(entry.path().string() + ": not a RIFF wave");
+                return Fail(Escaped(entry.path().string()) + ": cannot read");
+            if (!LooksLikeWave(bytes))
+                return Fail(Escaped(entry.path().string()) + ": not a RIFF wave");
             items.push_back({ResourceType::Wave, *id, std::move(bytes)});
             ++waves;
         } else if (name.starts_with("pct_") || name.starts_with("wave_")) {
-            return Fail(entry.path().string() + ": expected pct_<id>.png or wave_<id>.wav");
+            return Fail(Escaped(entry.path().string()) +
+                        ": expected pct_<id>.png or wave_<id>.wav");
         }
     }
     std::vector<uint8_t> pack;
     std::string error;
     if (!platform::BuildPack(std::move(items), pack, error)) return Fail(error);
+    // The renaming below would replace a FIFO or a device with the pack.
+    if (fs::exists(out, ec) && !fs::is_regular_file(out, ec))
+        return Fail(Escaped(out.string()) + ": not a regular file");
     // Written beside the target and renamed, so a failed build never leaves half a pack.
     const fs::path temp = out.string() + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(pack.data()),
-                   static_cast<std::streamsize>(pack.size()));
-        if (!file.flush()) return Fail(temp.string() + ": cannot write");
+    fs::remove(temp, ec);
+    if (!platform::WriteOutputFile(temp, pack, error, true)) {
+        fs::remove(temp, ec);
+        return Fail(error);
     }
     fs::rename(temp, out, ec);
-    if (ec) return Fail(out.string() + ": " + ec.message());
-    std::printf("%s: %d pictures, %d waves, %zu bytes\n", out.c_str(), pictures, waves,
-                pack.size());
+    if (ec) return Fail(Escaped(out.string()) + ": " + ec.message());
+    std::printf("%s: %d pictures, %d waves, %zu bytes\n", Escaped(out.string()).c_str(), pictures,
+                waves, pack.size());
     return 0;
 }
 
 std::unique_ptr<platform::ResourcePack> Open(const char* path) {
     std::string error;
     auto pack = platform::ResourcePack::FromFile(path, error);
-    if (!pack) Fail(std::string(path) + ": " + error);
+    if (!pack) Fail(Escaped(path) + ": " + error);
     return pack;
 }
 
@@ -159,18 +166,18 @@ int Check(int, char** argv) {
     for (const PackEntry& e : pack->Entries()) {
         const std::string fault = CheckContent(e, pack->Find(e.type, e.id));
         if (fault.empty()) continue;
-        std::fprintf(stderr, "starbreak-pack: %s: %s %u: %s\n", argv[0],
+        std::fprintf(stderr, "starbreak-pack: %s: %s %u: %s\n", Escaped(argv[0]).c_str(),
                      platform::ResourceTypeName(e.type), e.id, fault.c_str());
         ++faults;
     }
     // Then what the game needs of it: every resource of the asset table, usable.
     for (const std::string& fault :
          platform::FindPackFaults(*pack, {&DecodePictureStream, &WaveRate})) {
-        std::fprintf(stderr, "starbreak-pack: %s: %s\n", argv[0], fault.c_str());
+        std::fprintf(stderr, "starbreak-pack: %s: %s\n", Escaped(argv[0]).c_str(), fault.c_str());
         ++faults;
     }
     if (faults) return 1;
-    std::printf("%s: ok, %zu resources\n", argv[0], pack->Entries().size());
+    std::printf("%s: ok, %zu resources\n", Escaped(argv[0]).c_str(), pack->Entries().size());
     return 0;
 }
 

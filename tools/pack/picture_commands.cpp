@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -19,10 +18,13 @@
 #include "assets/assets.h"
 #include "command.h"
 #include "graphics/picture_codec.h"
+#include "platform/output_file.h"
 #include "platform/png_file.h"
+#include "platform/printable.h"
 #include "platform/resource_pack.h"
 
 namespace fs = std::filesystem;
+using platform::Escaped;
 
 namespace {
 
@@ -36,7 +38,7 @@ bool Slurp(const char* path, std::vector<uint8_t>& bytes, std::string& error) {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = std::string(path) + ": " + (fd < 0 ? std::strerror(errno) : "not a regular file");
+        error = Escaped(path) + ": " + (fd < 0 ? std::strerror(errno) : "not a regular file");
         if (fd >= 0) ::close(fd);
         return false;
     }
@@ -45,19 +47,12 @@ bool Slurp(const char* path, std::vector<uint8_t>& bytes, std::string& error) {
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = std::string(path) + ": cannot read: " + std::strerror(errno);
+        if (n < 0) error = Escaped(path) + ": cannot read: " + std::strerror(errno);
         if (n <= 0) break;
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     ::close(fd);
     return error.empty();
-}
-
-bool Spill(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
 }
 
 bool ParseSize(const char* text, int& value) {
@@ -70,8 +65,7 @@ int Encode(int, char** argv) {
     std::vector<uint8_t> raw;
     std::string error;
     if (!Slurp(argv[0], raw, error)) return Complain(error);
-    if (!Spill(argv[1], EncodePicture(raw)))
-        return Complain(std::string(argv[1]) + ": cannot write");
+    if (!platform::WriteOutputFile(argv[1], EncodePicture(raw), error)) return Complain(error);
     return 0;
 }
 
@@ -84,7 +78,7 @@ int Decode(int, char** argv) {
         return Complain("WIDTH and HEIGHT must be whole numbers from 1 to 4096");
     std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 2);
     DecodePictureStream(resource, raw.data(), raw.size());
-    if (!Spill(argv[3], raw)) return Complain(std::string(argv[3]) + ": cannot write");
+    if (!platform::WriteOutputFile(argv[3], raw, error)) return Complain(error);
     return 0;
 }
 
@@ -162,11 +156,11 @@ void Place(platform::RgbImage& sheet, int cell, uint32_t id, const platform::Rgb
 int Export(int, char** argv) {
     std::string error;
     auto resources = platform::ResourcePack::FromFile(argv[0], error);
-    if (!resources) return Complain(std::string(argv[0]) + ": " + error);
+    if (!resources) return Complain(Escaped(argv[0]) + ": " + error);
     const fs::path dir = argv[1];
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) return Complain(dir.string() + ": " + ec.message());
+    if (ec) return Complain(Escaped(dir.string()) + ": " + ec.message());
 
     const auto sizes = PictureSizes();
     std::vector<std::pair<uint32_t, platform::RgbImage>> pictures;
@@ -182,8 +176,7 @@ int Export(int, char** argv) {
         DecodePictureStream(resources->Find(e.type, e.id), raw.data(), raw.size());
         pictures.emplace_back(e.id, ViewImage(raw, size->second));
         const fs::path file = dir / ("pct_" + std::to_string(e.id) + ".png");
-        if (!platform::WritePng(file, pictures.back().second, error))
-            return Complain(file.string() + ": " + error);
+        if (!platform::WritePng(file, pictures.back().second, error)) return Complain(error);
     }
 
     const int rows = (static_cast<int>(pictures.size()) + kColumns - 1) / kColumns;
@@ -192,9 +185,9 @@ int Export(int, char** argv) {
     for (size_t i = 0; i < pictures.size(); ++i)
         Place(sheet, static_cast<int>(i), pictures[i].first, pictures[i].second);
     const fs::path sheetFile = dir / "contact_sheet.png";
-    if (!platform::WritePng(sheetFile, sheet, error))
-        return Complain(sheetFile.string() + ": " + error);
-    std::printf("%s: %zu pictures and contact_sheet.png\n", dir.c_str(), pictures.size());
+    if (!platform::WritePng(sheetFile, sheet, error)) return Complain(error);
+    std::printf("%s: %zu pictures and contact_sheet.png\n", Escaped(dir.string()).c_str(),
+                pictures.size());
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/png_file.h"
+#include "platform/stop_signals.h"
 #include "platform/view_mapping.h"
 #include "platform/wav_file.h"
 
@@ -105,6 +106,13 @@ void HeadlessBackend::MoveDueItems() {
 
 bool HeadlessBackend::GetMessage(Message& msg) {
     for (;;) {
+        // A stop signal ends the run as the end of its script does.
+        if (StopSignal() != 0 && !m_quitDelivered) {
+            m_quitDelivered = true;
+            m_quitTick = m_now;
+            msg = {kMsgQuit, 0, 0};
+            return false;
+        }
         MoveDueItems();
         while (!m_ready.empty()) {
             Scheduled item = std::move(m_ready.front());

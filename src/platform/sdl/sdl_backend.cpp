@@ -12,9 +12,11 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/printable.h"
 #include "platform/screenshot.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_connection.h"
+#include "platform/stop_signals.h"
 
 namespace platform {
 
@@ -442,7 +444,7 @@ void SdlBackend::SaveScreenshot() {
     if (path.empty())
         std::fprintf(stderr, "starbreak: screenshot not saved: %s\n", error.c_str());
     else
-        std::fprintf(stderr, "starbreak: screenshot saved as %s\n", path.c_str());
+        std::fprintf(stderr, "starbreak: screenshot saved as %s\n", Escaped(path.string()).c_str());
 }
 
 void SdlBackend::SetCursor(Cursor cursor) {
@@ -491,6 +493,11 @@ bool SdlBackend::GetMessage(Message& msg) {
     // that arrived during the pass go first.
     bool pumped = false;
     for (;;) {
+        // SIGHUP (the terminal closed) quits as SIGTERM does through SDL.
+        if (StopSignal() != 0 && !m_stopPosted) {
+            m_stopPosted = true;
+            PostQuit();
+        }
         if (!m_queue.empty()) {
             msg = m_queue.front();
             m_queue.pop_front();
