@@ -122,7 +122,7 @@ int RunWindowed(const CommandLine& options) {
 }
 
 bool WriteStatDump(const std::string& path) {
-    const std::string stats = CapturedStats();
+    const std::string& stats = CapturedStats();
     std::string error;
     if (platform::WriteOutputFile(
             path, {reinterpret_cast<const uint8_t*>(stats.data()), stats.size()}, error))
