@@ -175,7 +175,7 @@ class SdlBackend : public Backend {
 
     uint32_t m_audioDevice = 0;
     bool m_toldNoSound = false;
-    bool m_muted = false;  // read by the audio thread under the device's lock
+    bool m_muted = false;       // read by the audio thread under the device's lock
     bool m_stopPosted = false;  // a stop signal's quit
     AudioCallback m_audioCallback = nullptr;
     void* m_audioUser = nullptr;
