@@ -240,7 +240,7 @@ TEST_F(SdlBackendTest, TwoSourcesOfOneKeyGoDownOnceAndUpWithTheLast) {
     EXPECT_TRUE(Same(Drain(), {{786, 195, 0}, {257, 195, 0}}));
 }
 
-TEST_F(SdlBackendTest, FullScreenKeysToggleWithoutReachingTheGame) {
+TEST_F(SdlBackendTest, FullScreenAndViewKeysToggleWithoutReachingTheGame) {
     EXPECT_FALSE(backend.IsFullScreen());
     Key(SDLK_F11, true);
     EXPECT_TRUE(backend.IsFullScreen());
@@ -248,6 +248,13 @@ TEST_F(SdlBackendTest, FullScreenKeysToggleWithoutReachingTheGame) {
     Key(SDLK_RETURN, true, KMOD_LALT);
     Key(SDLK_RETURN, false, KMOD_LALT);
     EXPECT_FALSE(backend.IsFullScreen());
+    // F10: the view mode, back and forth.
+    EXPECT_EQ(backend.CurrentViewMode(), platform::ViewMode::Integer);
+    Key(SDLK_F10, true);
+    Key(SDLK_F10, false);
+    EXPECT_EQ(backend.CurrentViewMode(), platform::ViewMode::Fit);
+    Key(SDLK_F10, true);
+    EXPECT_EQ(backend.CurrentViewMode(), platform::ViewMode::Integer);
     EXPECT_TRUE(Drain().empty());
 }
 
