@@ -710,6 +710,30 @@ TEST_F(SdlBackendTest, FocusMarkShowsOverTheViewUntilTheMouseMovesAndMuteSaysSo)
     EXPECT_FALSE(backend.FocusMarkShown());
     EXPECT_EQ(WindowPixel(backend, x, y), 0x0000FFu);
 
+    // The pad: the ring takes the pointer away, A then is the Action key that presses the
+    // focus, and the D-pad leaves the pointer alone; once the stick moves, A is the stylus at
+    // the pointer again.
+    PadEvent(backend, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    PadEvent(backend, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    EXPECT_TRUE(backend.Presenter()->PointerShown());
+    backend.ShowFocusMark({100, 40, 130, 60});
+    EXPECT_FALSE(backend.Presenter()->PointerShown());
+    PadEvent(backend, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    PadEvent(backend, SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    Drain();
+    PadEvent(backend, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+    PadEvent(backend, SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+    auto got = Drain();
+    EXPECT_TRUE(Same(got, {{256, 13, 0}, {257, 13, 0}})) << Show(got);
+    PadEvent(backend, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    PadEvent(backend, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    EXPECT_FALSE(backend.FocusMarkShown());
+    PadEvent(backend, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+    PadEvent(backend, SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+    got = Drain();
+    ASSERT_EQ(got.size(), 2u) << Show(got);
+    EXPECT_EQ(got[0].message, 513u);
+
     SDL_Window* window = SDL_GetWindowFromID(1);
     backend.SetMuted(true);
     EXPECT_STREQ(SDL_GetWindowTitle(window), "Starbreak (muted)");

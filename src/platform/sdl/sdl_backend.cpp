@@ -825,10 +825,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
             }
             {
                 const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
-                // The D-pad moves the keyboard's focus, which the pointer would hide.
-                const uint32_t view = ViewKeyOf(button);
-                if (view && e.type == SDL_CONTROLLERBUTTONDOWN) ShowPointer(false);
-                for (const uint32_t key : {DeviceKeyOf(button), view}) {
+                // The D-pad also moves the keyboard's focus.
+                for (const uint32_t key : {DeviceKeyOf(button), ViewKeyOf(button)}) {
                     if (!key) continue;
                     if (e.type == SDL_CONTROLLERBUTTONDOWN)
                         Press(key);
@@ -868,6 +866,8 @@ void SdlBackend::Present(const uint16_t* pixels, int strideBytes, const Rect* re
 }
 
 void SdlBackend::ShowFocusMark(const Rect& display) {
+    // One or the other: the pad's A presses the focus while the pointer is away.
+    if (display.left < display.right) ShowPointer(false);
     Rect changed[2];
     const int n = m_mark.Place(display, m_frame, changed);
     if (m_presenter && n > 0) m_presenter->Update(changed, n);
