@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "test_support.h"
+#include "xvfb_session.h"
 
 namespace fs = std::filesystem;
 
@@ -17,26 +17,17 @@ bool Have(const char* tool) {
     return RunCommand(std::string("command -v ") + tool).status == 0;
 }
 
-// Starts Xvfb and the game in dir (its data in dir/data, its stderr in dir/err, extra options
-// after), finds its window as $w and $game, runs play (with k KEYS: keys, then a breath), then
-// finish, and stops Xvfb.
+// The game in a fresh Xvfb with its data in dir/data and its stderr in dir/err (extra options
+// after), its window in $w and its process in $game; play (with k KEYS: keys, then a breath),
+// then finish.
 CommandResult UnderXvfb(const fs::path& dir, const std::string& options, const std::string& play,
                         const std::string& finish) {
     fs::create_directories(dir);
     const std::string q = "'" + dir.string() + "'";
-    return RunCommand(
-        "cd " + q +
-        " && (Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display "
-        ">/dev/null 2>&1 & echo $! >xvfb.pid); for i in $(seq 100); do [ -s display ] && break; "
-        "sleep 0.05; done; export DISPLAY=:$(cat display); "
-        // What SDL leaves libdbus holding is not ours for a sanitizer build to report.
-        "LSAN_OPTIONS=suppressions=" STARBREAK_TEST_SOURCE_DIR
-        "/tests/lsan-system.supp:print_suppressions=0 env -u SDL_VIDEODRIVER '" +
-        BuiltProgram("starbreak").string() + "' --mute --data-dir " + q + "/data " + options +
-        " 2>err & game=$!; "
-        "w=$(timeout 10 xdotool search --sync --name '^Starbreak$' | head -1); "
-        "k() { xdotool key --window $w \"$@\"; sleep 0.3; }; " +
-        play + finish + "; kill $(cat xvfb.pid)");
+    return RunUnderXvfb(dir, std::string(kStarbreak) + " --mute --data-dir " + q + "/data " +
+                                 options + " 2>err & game=$!; " + kWaitForWindow +
+                                 "k() { xdotool key --window $w \"$@\"; sleep 0.3; }; " + play +
+                                 finish);
 }
 
 }  // namespace
