@@ -99,3 +99,18 @@ test('a save the browser refuses is told, and what was stored before stays', () 
   for (const name of ['music_volume', 'sound_volume', 'menu_animation', 'special_effects'])
     assert.equal(stat(kept, name), stat(stored, name), name + '\n' + kept);
 }));
+
+test('a hidden tab pauses the game, as an inactive window does', () => withBrowser(async (browser) => {
+  const page = await startLive(browser, null, server.url);
+  await play(page, 'wait 500\ntap 23 190\nwait 1000\ntap 160 120\nwait 1500\ntap 70 22\nwait 2000');
+  const playing = await page.evaluate('window.starbreakStatdump()');
+  assert.equal(stat(playing, 'screen'), '1', playing);
+  // What the browser does when the player switches tabs.
+  await page.evaluate("Object.defineProperty(document, 'visibilityState', { value: 'hidden' });" +
+                      "Object.defineProperty(document, 'hidden', { value: true });" +
+                      "document.dispatchEvent(new Event('visibilitychange'))");
+  await play(page, 'wait 3000');
+  const hidden = await page.evaluate('window.starbreakStatdump()');
+  assert.equal(stat(hidden, 'screen'), '5', hidden);  // the pause panel
+  assert.equal(stat(hidden, 'time_left'), stat(playing, 'time_left'), hidden);
+}));
