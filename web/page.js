@@ -16,11 +16,13 @@
   const errors = [];
 
   // ---- The view: 4:3, integer steps of device pixels where one fits, letterboxed ----------
+  // A whole step is taken when it fills most of the room; where it would leave much of it empty
+  // (1.9x shown at 1x) the view fills the room instead, still without smoothing.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const w = stage.clientWidth * ratio, h = stage.clientHeight * ratio;
     let scale = Math.min(w / VIEW_W, h / VIEW_H);
-    if (scale >= 1) scale = Math.floor(scale);
+    if (scale >= 1 && scale / Math.floor(scale) <= 1.25) scale = Math.floor(scale);
     canvas.style.width = (VIEW_W * scale / ratio) + 'px';
     canvas.style.height = (VIEW_H * scale / ratio) + 'px';
   }
