@@ -57,10 +57,10 @@ bench: setup web
 	node --experimental-websocket bench/web.mjs $(abspath $(BUILD)/web/site) $(abspath $(BUILD)/bench/starbreak)
 
 # make fuzz - libFuzzer runs (clang), FUZZ_SECONDS each: the picture decoder, the pack loader, the
-# wave loader with the mixer, and the headless script parser. New inputs go to BUILD/fuzz/corpus;
+# wave loader with the mixer, the headless script parser, and the demo reader with the replay. New inputs go to BUILD/fuzz/corpus;
 # the seeds in tests/fuzz/seeds (real streams from the pack, see tests/fuzz/make_seeds.py) stay put.
 FUZZ_SECONDS ?= 600
-FUZZ_TARGETS = decoder pack_loader wave script
+FUZZ_TARGETS = decoder pack_loader wave script demo
 fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTARBREAK_FUZZ=ON -DSTARBREAK_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))

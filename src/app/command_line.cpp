@@ -7,8 +7,12 @@
 
 const char kUsage[] =
     "usage: starbreak [--scale N] [--fullscreen] [--view integer|fit] [--data-dir DIR]\n"
+    "                 [--pack FILE] [--mute] [--statdump FILE] [--record FILE]\n"
+    "       starbreak --replay FILE [--scale N] [--fullscreen] [--view integer|fit]\n"
     "                 [--pack FILE] [--mute] [--statdump FILE]\n"
     "       starbreak --headless --script FILE [--screenshots DIR] [--statdump FILE]\n"
+    "                 [--audio-out FILE] [--record FILE]\n"
+    "       starbreak --headless --replay FILE [--screenshots DIR] [--statdump FILE]\n"
     "                 [--audio-out FILE]\n"
     "\n"
     "  --scale N         window size as a whole multiple of 320 x 240 (1 to 16; default:\n"
@@ -25,6 +29,10 @@ const char kUsage[] =
     "  --statdump FILE   at exit, write the end state as 'name value' lines (window or\n"
     "                    headless alike)\n"
     "  --audio-out FILE  write what the run played as a 22050 Hz stereo WAVE file\n"
+    "  --record FILE     record the run into FILE, a demo (see docs/demos.md)\n"
+    "  --replay FILE     replay a demo from the saved state it started with: in the window at\n"
+    "                    its pace (Escape or closing the window stops it), or headless as fast\n"
+    "                    as it goes (its F12 screenshots go to --screenshots)\n"
     "  --help, --version\n"
     "\n"
     "controls (the view is the handheld turned on its side):\n"
@@ -108,14 +116,23 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
             if (!value(options.statdump)) return false;
         } else if (arg == "--audio-out") {
             if (!value(options.audioOut)) return false;
+        } else if (arg == "--record") {
+            if (!value(options.record)) return false;
+        } else if (arg == "--replay") {
+            if (!value(options.replay)) return false;
         } else {
             error = "unknown option " + QuoteForError(arg);
             return false;
         }
     }
     if (options.help || options.version) return true;
-    if (options.headless && options.script.empty()) {
-        error = "--headless needs --script FILE";
+    if (!options.replay.empty() &&
+        (!options.script.empty() || !options.record.empty() || !options.dataDir.empty())) {
+        error = "--replay plays the demo alone: not with --script, --record or --data-dir";
+        return false;
+    }
+    if (options.headless && options.script.empty() && options.replay.empty()) {
+        error = "--headless needs --script FILE or --replay FILE";
         return false;
     }
     if (!options.headless &&

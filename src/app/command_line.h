@@ -23,6 +23,9 @@ struct CommandLine {
     std::string screenshots;
     std::string statdump;
     std::string audioOut;
+    // Demos (docs/demos.md): this run recorded, or a recorded one replayed.
+    std::string record;
+    std::string replay;
 };
 
 // False with a one-line error for an unknown option, a missing or bad value.

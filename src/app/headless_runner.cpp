@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/application.h"
+#include "app/demo_recording.h"
 #include "platform/printable.h"
 #include "platform/statdump.h"
 
@@ -223,7 +224,8 @@ bool ParseScript(std::string_view text, std::vector<ScriptAction>& actions, std:
 }
 
 void ScheduleScript(const std::vector<ScriptAction>& actions, platform::HeadlessBackend& backend,
-                    const std::filesystem::path& screenshots, std::vector<std::string>& failures) {
+                    const std::filesystem::path& screenshots, std::vector<std::string>& failures,
+                    const std::function<void(const std::string& name)>& saved) {
     using platform::HeadlessBackend;
     uint64_t t = backend.Now();
     for (const ScriptAction& action : actions) {
@@ -265,9 +267,12 @@ void ScheduleScript(const std::vector<ScriptAction>& actions, platform::Headless
                 break;
             case ScriptAction::Screenshot: {
                 const std::filesystem::path path = screenshots / (action.name + ".png");
-                backend.WatchAt(t, [&backend, &failures, path] {
+                backend.WatchAt(t, [&backend, &failures, path, saved] {
                     std::string error;
-                    if (!backend.SaveViewPng(path, error)) failures.push_back(error);
+                    if (!backend.SaveViewPng(path, error))
+                        failures.push_back(error);
+                    else if (saved)
+                        saved(path.filename().string());
                 });
                 break;
             }
@@ -360,12 +365,23 @@ int RunHeadless(const CommandLine& options) {
     backend.failAudio = options.mute;
     if (!options.audioOut.empty()) backend.StartAudioRecording();
     std::vector<std::string> failures;
-    ScheduleScript(actions, backend, shots, failures);
+    CDemoRecording recording;
+    ScheduleScript(actions, backend, shots, failures,
+                   [&recording](const std::string& name) { recording.MarkScreenshot(name); });
     platform::SetBackend(&backend);
+    if (!options.record.empty() && !recording.Start(options.record, backend, error)) {
+        std::fprintf(stderr, "starbreak: %s\n", error.c_str());
+        platform::SetBackend(nullptr);
+        return 1;
+    }
     int status;
     {
         CApplication app;
         status = app.Main();
+    }
+    if (!recording.Finish(error)) {
+        std::fprintf(stderr, "starbreak: %s\n", error.c_str());
+        status = 1;
     }
     platform::SetBackend(nullptr);
     for (const std::string& failure : failures)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,10 @@ bool IsWritablePath(const std::filesystem::path& path, std::string& error);
 
 // Puts the actions on the backend's schedule from its current tick, ending with a quit.
 // Screenshots that cannot be written are added to failures.
+// saved, when set, is told the file name of each screenshot written.
 void ScheduleScript(const std::vector<ScriptAction>& actions, platform::HeadlessBackend& backend,
-                    const std::filesystem::path& screenshots, std::vector<std::string>& failures);
+                    const std::filesystem::path& screenshots, std::vector<std::string>& failures,
+                    const std::function<void(const std::string& name)>& saved = nullptr);
 
 // Where the virtual clock of a scripted run starts.
 constexpr uint32_t kScriptStartTick = 100000;

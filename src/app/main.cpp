@@ -1,6 +1,7 @@
 // starbreak: the game in an SDL window, or headless under a script.
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/demo_recording.h"
+#include "app/demo_replay.h"
 #include "app/headless_runner.h"
 #include "graphics/picture_codec.h"
 #include "platform/data_directory.h"
@@ -111,14 +114,96 @@ int RunWindowed(const CommandLine& options) {
         return 1;
     }
     platform::SetBackend(&backend);
+    CDemoRecording recording;
+    if (!options.record.empty()) {
+        if (!recording.Start(options.record, backend, error)) {
+            std::fprintf(stderr, "starbreak: %s\n", error.c_str());
+            platform::SetBackend(nullptr);
+            return 1;
+        }
+#if !defined(__EMSCRIPTEN__)
+        backend.SetScreenshotListener(
+            [&recording](const std::string& name) { recording.MarkScreenshot(name); });
+#endif
+    }
     int status;
     {
         CApplication app;
         status = app.Main();
     }
     backend.RememberWindow();
+    if (!recording.Finish(error)) {
+        std::fprintf(stderr, "starbreak: %s\n", error.c_str());
+        status = 1;
+    }
     platform::SetBackend(nullptr);
     return status;
+}
+
+// A demo in the window at the pace it was recorded; the player's Escape or closing the window
+// stops it, and every other input is left unread.
+int RunWindowedReplay(const CommandLine& options) {
+#if defined(__EMSCRIPTEN__)
+    (void)options;
+    std::fputs("starbreak: the page replays demos headless only\n", stderr);
+    return 1;
+#else
+    // The window's own remembered size is not the replay's to change.
+    platform::SdlBackend backend({.scale = options.scale,
+                                  .fullscreen = options.fullscreen,
+                                  .mute = options.mute,
+                                  .view = options.view,
+                                  .scaleGiven = options.scaleGiven,
+                                  .fullscreenGiven = options.fullscreen,
+                                  .viewGiven = options.viewGiven});
+    std::string error;
+    if (!backend.Init(error)) {
+        std::fprintf(stderr, "starbreak: %s\n", error.c_str());
+        return 1;
+    }
+    platform::SetBackend(&backend);
+    platform::DemoReader demo;
+    if (!LoadDemo(options.replay, demo, error)) {
+        std::fprintf(stderr, "starbreak: %s\n", error.c_str());
+        platform::SetBackend(nullptr);
+        return 1;
+    }
+    bool begun = false;
+    uint32_t start = 0, lastPump = 0;
+    platform::ReplayBackend::Hooks hooks;
+    hooks.advance = [&](uint64_t ms) {
+        for (;;) {
+            const uint32_t now = backend.TickCount();
+            if (!begun) {
+                begun = true;
+                start = now - static_cast<uint32_t>(ms);
+            }
+            // The program reads the clock many times a pass; the system's queues need less.
+            if (now - lastPump >= 10) {
+                backend.PumpEvents();
+                lastPump = now;
+            }
+            platform::Message msg;
+            while (backend.TakeQueued(msg))
+                if (msg.message == platform::kMsgQuit ||
+                    (msg.message == platform::kMsgDesktopKeyDown &&
+                     msg.wParam == platform::kDesktopEscape))
+                    return false;
+            const uint32_t real = now - start;
+            if (real >= ms) return true;
+            backend.Sleep(static_cast<uint32_t>(std::min<uint64_t>(ms - real, 10)));
+        }
+    };
+    platform::ReplayBackend replay(demo, backend, hooks);
+    platform::SetBackend(&replay);
+    int status;
+    {
+        CApplication app;
+        status = app.Main();
+    }
+    platform::SetBackend(nullptr);
+    return ReplayStatus(options.replay, replay, demo, status);
+#endif
 }
 
 bool WriteStatDump(const std::string& path) {
@@ -150,7 +235,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Checked before the run: writing into a FIFO at the end would hang.
-    for (const std::string* path : {&options.statdump, &options.audioOut}) {
+    for (const std::string* path : {&options.statdump, &options.audioOut, &options.record}) {
         if (!path->empty() && !IsWritablePath(*path, error)) {
             std::fprintf(stderr, "starbreak: %s\n", error.c_str());
             return 1;
@@ -165,7 +250,8 @@ int main(int argc, char** argv) {
     ScratchDirectory scratch;
     if (!options.dataDir.empty()) {
         platform::SetDataDirectory(options.dataDir);
-    } else if (options.headless) {
+    } else if (options.headless || !options.replay.empty()) {
+        // A replay starts from the demo's own saved state, never from the player's.
         if (!scratch.Create(error)) {
             std::fprintf(stderr, "starbreak: %s\n", error.c_str());
             return 1;
@@ -173,7 +259,11 @@ int main(int argc, char** argv) {
         platform::SetDataDirectory(scratch.Path());
     }
     if (!InstallPack(options)) return 1;
-    int status = options.headless ? RunHeadless(options) : RunWindowed(options);
+    int status;
+    if (!options.replay.empty())
+        status = options.headless ? RunHeadlessReplay(options) : RunWindowedReplay(options);
+    else
+        status = options.headless ? RunHeadless(options) : RunWindowed(options);
     // A headless run cut short leaves nothing behind and ends by its signal; the window saves
     // and ends as it does for SIGTERM.
     if (options.headless && platform::StopSignal() != 0) {

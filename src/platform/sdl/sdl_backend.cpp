@@ -445,6 +445,7 @@ void SdlBackend::SaveScreenshot() {
         std::fprintf(stderr, "starbreak: screenshot not saved: %s\n", error.c_str());
     else
         std::fprintf(stderr, "starbreak: screenshot saved as %s\n", Escaped(path.string()).c_str());
+    if (!path.empty() && m_screenshotListener) m_screenshotListener(path.filename().string());
 }
 
 void SdlBackend::SetCursor(Cursor cursor) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,6 +100,12 @@ class SdlBackend : public Backend {
     // as time passes).
     void AdvancePadPointer(uint32_t elapsedMs);
     const PadPointer& Pointer() const { return m_pointer; }
+    // Pumps the system's queues into ours without waiting.
+    void PumpEvents() { Pump(0); }
+    // Told the file's name after F12 saved a screenshot (a recording marks it in the demo).
+    void SetScreenshotListener(std::function<void(const std::string& name)> listener) {
+        m_screenshotListener = std::move(listener);
+    }
 
   private:
     static void AudioThunk(void* self, uint8_t* stream, int len);
@@ -181,6 +188,7 @@ class SdlBackend : public Backend {
     void* m_audioUser = nullptr;
 
     SingleInstance m_instance;
+    std::function<void(const std::string&)> m_screenshotListener;
 };
 
 }  // namespace platform
