@@ -6,12 +6,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/application.h"
 #include "app/headless_runner.h"
 #include "platform/data_directory.h"
+#include "platform/demo_reader.h"
+#include "platform/demo_writer.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/resource_pack.h"
 
@@ -111,6 +115,69 @@ void BM_HeadlessWholeGame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HeadlessWholeGame)->Unit(benchmark::kMillisecond);
+
+// The program itself (STARBREAK_BENCH_PROGRAM), once playing the whole game above from its
+// script and once replaying the kept demo of a whole game played in the window
+// (tests/demos/whole_game.demo, STARBREAK_BENCH_DEMO, stamped with this build's version and
+// pack): what a replay costs beside the scripted game, start-up included in both. A process of
+// its own each time, as a replay needs: the game makes its shared generator once a process.
+// demo_bytes is the size of that 180-second game's demo.
+std::string ReadFile(const char* path) {
+    std::ifstream in(path ? path : "", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void RunProgram(benchmark::State& state, const std::string& arguments) {
+    const char* program = std::getenv("STARBREAK_BENCH_PROGRAM");
+    if (!program) {
+        state.SkipWithError("needs the built program (STARBREAK_BENCH_PROGRAM)");
+        return;
+    }
+    const std::string command = platform::JoinDemoText("'", program, "' --headless ", arguments);
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError(("failed: " + command).c_str());
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());  // runs a second
+}
+
+void BM_ProgramScriptedWholeGame(benchmark::State& state) {
+    BenchRun run;
+    const std::string script = run.dir + "/whole_game.txt";
+    std::ofstream(script) << WholeGameScript();
+    RunProgram(state, "--mute --script '" + script + "'");
+}
+BENCHMARK(BM_ProgramScriptedWholeGame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ProgramReplayWholeGame(benchmark::State& state) {
+    BenchRun run;
+    const std::string text = ReadFile(std::getenv("STARBREAK_BENCH_DEMO"));
+    const std::string packBytes = ReadFile(std::getenv("STARBREAK_BENCH_PACK"));
+    platform::DemoReader demo;
+    std::string error;
+    if (text.empty() || packBytes.empty() || !demo.Parse(text, error)) {
+        state.SkipWithError(("needs the kept demo and the pack (STARBREAK_BENCH_DEMO, "
+                             "STARBREAK_BENCH_PACK) " +
+                             error)
+                                .c_str());
+        return;
+    }
+    platform::DemoHeader header = demo.Header();
+    header.program = STARBREAK_VERSION;
+    header.packCrc = platform::DemoCrc(packBytes);
+    header.packSize = packBytes.size();
+    const std::string path = run.dir + "/whole_game.demo";
+    std::ofstream(path, std::ios::binary)
+        << platform::DemoWriter::EncodeHeader(header)
+        << text.substr(platform::DemoWriter::EncodeHeader(demo.Header()).size());
+    RunProgram(state, "--mute --replay '" + path + "'");
+    state.counters["demo_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ProgramReplayWholeGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

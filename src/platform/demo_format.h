@@ -65,6 +65,15 @@ std::string EscapeDemoText(std::string_view text);
 // False when text holds a byte that is never written as it is, or a bad %XX.
 bool UnescapeDemoText(std::string_view text, std::string& out);
 
+// The pieces as one string, appended in turn ("text" + std::string makes GCC 12 warn falsely at
+// -O2 about overlapping copies).
+template <typename... Parts>
+std::string JoinDemoText(const Parts&... parts) {
+    std::string out;
+    (out.append(std::string_view(parts)), ...);
+    return out;
+}
+
 // CRC-32 (zlib's) of a block's bytes.
 uint32_t DemoCrc(std::string_view bytes);
 

@@ -26,8 +26,7 @@ std::string At(int line, const std::string& why) {
 // An offending piece of a line in an error: quoted, cut after 40 characters.
 std::string Quote(std::string_view text) {
     constexpr size_t kShown = 40;
-    std::string out = "'" + std::string(text.substr(0, kShown));
-    return out + (text.size() > kShown ? "...'" : "'");
+    return JoinDemoText("'", text.substr(0, kShown), text.size() > kShown ? "...'" : "'");
 }
 
 bool ToU32(std::string_view s, uint32_t& out) {

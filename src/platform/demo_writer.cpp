@@ -23,7 +23,7 @@ std::string Hex8(uint32_t v) {
 }
 
 std::string BlockEnd(uint32_t sequence, std::string_view block) {
-    return "~" + std::to_string(sequence) + " " + Hex8(DemoCrc(block)) + "\n";
+    return JoinDemoText("~", std::to_string(sequence), " ", Hex8(DemoCrc(block)), "\n");
 }
 
 }  // namespace
@@ -33,10 +33,11 @@ DemoWriter::~DemoWriter() {
 }
 
 std::string DemoWriter::EncodeHeader(const DemoHeader& header) {
-    std::string text = std::string(kDemoMagic) + " " + std::to_string(kDemoFormatVersion) + "\n";
-    text += "program " + EscapeDemoText(header.program) + "\n";
-    text += "pack " + Hex8(header.packCrc) + " " + std::to_string(header.packSize) + "\n";
-    for (const std::string& row : header.store) text += "store " + row + "\n";
+    std::string text =
+        JoinDemoText(kDemoMagic, " ", std::to_string(kDemoFormatVersion), "\n", "program ",
+                     EscapeDemoText(header.program), "\n", "pack ", Hex8(header.packCrc), " ",
+                     std::to_string(header.packSize), "\n");
+    for (const std::string& row : header.store) text += JoinDemoText("store ", row, "\n");
     return text + BlockEnd(0, text);
 }
 
@@ -88,7 +89,7 @@ void DemoWriter::AddToken(std::string_view token) {
 void DemoWriter::EndTickRun() {
     if (m_runCount == 0) return;
     std::string token = std::to_string(m_runDelta);
-    if (m_runCount > 1) token += "*" + std::to_string(m_runCount);
+    if (m_runCount > 1) token += JoinDemoText("*", std::to_string(m_runCount));
     m_runCount = 0;
     AddToken(token);
 }
@@ -112,19 +113,19 @@ void DemoWriter::Add(const DemoRecord& r) {
     auto flag = [](bool b) { return b ? "1" : "0"; };
     switch (r.kind) {
         case DemoRecord::Message: {
-            std::string token = r.ok && m_haveTimer && r.a == 275 && r.b == m_timerId && r.c == 0
-                                    ? "T"
-                                : !r.ok && r.a == 0x12 && r.b == 0 && r.c == 0
-                                    ? "Q"
-                                    : (r.ok ? "m" : "q") + n(r.a) + "," + n(r.b) + "," + n(r.c);
+            std::string token =
+                r.ok && m_haveTimer && r.a == 275 && r.b == m_timerId && r.c == 0 ? "T"
+                : !r.ok && r.a == 0x12 && r.b == 0 && r.c == 0
+                    ? "Q"
+                    : JoinDemoText(r.ok ? "m" : "q", n(r.a), ",", n(r.b), ",", n(r.c));
             if (const auto delta = static_cast<int32_t>(r.time - m_lastTick); delta != 0)
-                token += "@" + std::to_string(delta);
+                token += JoinDemoText("@", std::to_string(delta));
             m_lastTick = r.time;
             AddToken(token);
             break;
         }
         case DemoRecord::Sleep:
-            AddToken("s" + n(r.a));
+            AddToken(JoinDemoText("s", n(r.a)));
             break;
         case DemoRecord::Instance:
             AddToken(std::string("i") + flag(r.ok));
@@ -139,30 +140,31 @@ void DemoWriter::Add(const DemoRecord& r) {
             AddToken("C");
             break;
         case DemoRecord::Cursor:
-            AddToken("c" + n(r.a));
+            AddToken(JoinDemoText("c", n(r.a)));
             break;
         case DemoRecord::Timer:
             m_haveTimer = true;
             m_timerId = r.a;
-            AddToken("x" + n(r.a) + "," + n(r.b) + "," + flag(r.ok));
+            AddToken(JoinDemoText("x", n(r.a), ",", n(r.b), ",", flag(r.ok)));
             break;
         case DemoRecord::PostQuit:
             AddToken("P");
             break;
         case DemoRecord::OpenAudio:
-            AddToken("a" + n(r.a) + "," + n(r.b) + "," + flag(r.ok));
+            AddToken(JoinDemoText("a", n(r.a), ",", n(r.b), ",", flag(r.ok)));
             break;
         case DemoRecord::CloseAudio:
             AddToken("A");
             break;
         case DemoRecord::Box:
-            AddToken("b" + n(r.a) + "," + EscapeDemoText(r.text) + "," + EscapeDemoText(r.caption));
+            AddToken(JoinDemoText("b", n(r.a), ",", EscapeDemoText(r.text), ",",
+                                  EscapeDemoText(r.caption)));
             break;
         case DemoRecord::Detail:
-            AddToken("d" + EscapeDemoText(r.text));
+            AddToken(JoinDemoText("d", EscapeDemoText(r.text)));
             break;
         case DemoRecord::Shot:
-            AddToken("S" + EscapeDemoText(r.text));
+            AddToken(JoinDemoText("S", EscapeDemoText(r.text)));
             break;
         case DemoRecord::Tick:
         case DemoRecord::End:
@@ -172,7 +174,7 @@ void DemoWriter::Add(const DemoRecord& r) {
 
 void DemoWriter::EndRepeat() {
     if (m_repeats == 0) return;
-    m_block += "*" + std::to_string(m_repeats) + "\n";
+    m_block += JoinDemoText("*", std::to_string(m_repeats), "\n");
     m_repeats = 0;
 }
 

@@ -39,7 +39,7 @@ bool Tables(sqlite3* db, std::vector<std::string>& names) {
 std::string Value(sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
         case SQLITE_INTEGER:
-            return "i" + std::to_string(sqlite3_column_int64(stmt, column));
+            return JoinDemoText("i", std::to_string(sqlite3_column_int64(stmt, column)));
         case SQLITE_FLOAT: {
             char text[64];
             std::snprintf(text, sizeof text, "r%a", sqlite3_column_double(stmt, column));
@@ -47,8 +47,9 @@ std::string Value(sqlite3_stmt* stmt, int column) {
         }
         case SQLITE_TEXT: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            return "t" + EscapeDemoText(std::string_view(
-                             text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))));
+            return JoinDemoText(
+                "t", EscapeDemoText(std::string_view(
+                         text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)))));
         }
         case SQLITE_BLOB: {
             const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, column));
@@ -128,7 +129,8 @@ bool SnapshotStore(std::vector<std::string>& rows, std::string& error) {
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             std::string row = table;
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) row += " " + Value(stmt, c);
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                row += JoinDemoText(" ", Value(stmt, c));
             rows.push_back(std::move(row));
         }
         sqlite3_finalize(stmt);

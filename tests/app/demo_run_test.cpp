@@ -154,3 +154,18 @@ TEST(DemoRun, DemosThatCannotBeReplayedExactlyAreRefusedWithTheirLine) {
     EXPECT_EQ(both.status, 1);
     EXPECT_NE(both.err.find("--replay plays the demo alone"), std::string::npos) << both.err;
 }
+
+// The demo kept in tests/demos was recorded in the window (tests/demos/record-whole-game); it
+// replays to its statdump under this build's version and pack, since neither changes what the
+// game does.
+TEST(DemoRun, TheKeptWholeGameDemoReplaysToItsStatdump) {
+    const fs::path kept = STARBREAK_TEST_SOURCE_DIR "/tests/demos";
+    const fs::path dir = Dir("kept");
+    std::ofstream(dir / "whole_game.demo", std::ios::binary)
+        << Restamped(ReadText(kept / "whole_game.demo"), STARBREAK_VERSION, ThisPack());
+    const CommandResult r =
+        RunCommand(Starbreak() + " --headless --replay " + Q(dir / "whole_game.demo") +
+                   " --statdump " + Q(dir / "stats"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadText(dir / "stats"), ReadText(kept / "whole_game.stats"));
+}
