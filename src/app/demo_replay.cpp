@@ -103,7 +103,7 @@ int RunHeadlessReplay(const CommandLine& options) {
         hooks.screenshot = [&output, &failures, &shots](const std::string& name) {
             std::string why;
             const std::filesystem::path path = shots / name;
-            if (!IsWritablePath(path, why) || !output.SaveViewPng(path, why))
+            if (!IsWritablePath(path, why) || !output.SaveScreenshotPng(path, why))
                 failures.push_back(why);
         };
     platform::ReplayBackend replay(demo, output, hooks);

@@ -40,6 +40,8 @@ std::string DescribeDemoRecord(const DemoRecord& r) {
             return "the window's failure";
         case DemoRecord::Shot:
             return "a screenshot";
+        case DemoRecord::FocusShown:
+            return "the look at the focus ring";
         case DemoRecord::End:
             return "the end of the run";
     }

@@ -41,10 +41,11 @@ struct DemoRecord {
         PostQuit,
         OpenAudio,  // a = rate, b = stereo; ok = opened
         CloseAudio,
-        Box,     // a = icon; text, caption
-        Detail,  // FailureDetail's answer: text
-        Shot,    // F12's screenshot was saved here as text (a plain file name)
-        End,     // the run ended here
+        Box,         // a = icon; text, caption
+        Detail,      // FailureDetail's answer: text
+        Shot,        // F12's screenshot was saved here as text (a plain file name)
+        FocusShown,  // FocusMarkShown's answer: ok
+        End,         // the run ended here
     };
     Kind kind = End;
     bool ok = false;

@@ -139,7 +139,10 @@ bool ParseToken(std::string_view token, DemoRecord& r, uint32_t& count, bool& ti
             return ToU32(rest, r.a) || bad();
         case 'i':
         case 'w':
-            r.kind = c == 'i' ? DemoRecord::Instance : DemoRecord::Window;
+        case 'f':
+            r.kind = c == 'i'   ? DemoRecord::Instance
+                     : c == 'w' ? DemoRecord::Window
+                                : DemoRecord::FocusShown;
             return ToFlag(rest, r.ok) || bad();
         case 'F':
         case 'C':
@@ -351,7 +354,7 @@ bool DemoReader::CheckBody(size_t pos, int number, std::string& error) {
     size_t blockStart = pos;
 
     // Checks the lines of one block (or of the cut tail) in order.
-    auto checkLines = [&](bool tail) {
+    auto checkLines = [&]() {
         Totals previous;
         bool previousIsRecord = false;
         for (size_t i = 0; i < pending.size(); ++i) {
@@ -401,7 +404,6 @@ bool DemoReader::CheckBody(size_t pos, int number, std::string& error) {
             if (total.records > kMaxRecords)
                 return fail("more than " + std::to_string(kMaxRecords) + " records");
         }
-        (void)tail;
         return true;
     };
 
@@ -452,7 +454,7 @@ bool DemoReader::CheckBody(size_t pos, int number, std::string& error) {
             if (crc != DemoCrc(all.substr(blockStart, start - blockStart)))
                 return fail("the block of lines " + std::to_string(first) + " to " +
                             std::to_string(number - 1) + " does not match its checksum");
-            if (!checkLines(false)) return false;
+            if (!checkLines()) return false;
             m_blocks.push_back({blockStart, start, first});
             m_lastWholeLine = number;
             pending.clear();
@@ -468,7 +470,7 @@ bool DemoReader::CheckBody(size_t pos, int number, std::string& error) {
     if (!ended) {
         // Killed between two blocks or inside one: the whole blocks are the demo.
         m_cut = true;
-        if (!checkLines(true)) return false;
+        if (!checkLines()) return false;
     }
     return true;
 }

@@ -133,6 +133,9 @@ void DemoWriter::Add(const DemoRecord& r) {
         case DemoRecord::Window:
             AddToken(std::string("w") + flag(r.ok));
             break;
+        case DemoRecord::FocusShown:
+            AddToken(std::string("f") + flag(r.ok));
+            break;
         case DemoRecord::FullScreen:
             AddToken("F");
             break;

@@ -92,7 +92,8 @@ enum class MessageIcon { None, Stop };
 using AudioCallback = void (*)(void* user, uint8_t* out, size_t bytes);
 
 // ---- Backend ------------------------------------------------------------------------------
-// One backend is installed for the life of the process (or of a test).
+// One backend is installed for the life of the process (or of a test). A call added here goes
+// into RecordingBackend and ReplayBackend as well, or demos lose it (docs/demos.md).
 class Backend {
   public:
     virtual ~Backend() = default;

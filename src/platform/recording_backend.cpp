@@ -119,6 +119,15 @@ void RecordingBackend::UnlockAudio() {
     m_inner.UnlockAudio();
 }
 
+bool RecordingBackend::FocusMarkShown() const {
+    const bool shown = m_inner.FocusMarkShown();
+    DemoRecord r;
+    r.kind = DemoRecord::FocusShown;
+    r.ok = shown;
+    m_writer.Add(r);
+    return shown;
+}
+
 std::string RecordingBackend::FailureDetail() const {
     std::string detail = m_inner.FailureDetail();
     DemoRecord r;

@@ -34,6 +34,11 @@ class RecordingBackend : public Backend {
     void LockAudio() override;
     void UnlockAudio() override;
     std::string FailureDetail() const override;
+    // What the desktop adds; only the focus ring's answer is the program's to read.
+    void ShowFocusMark(const Rect& display) override { m_inner.ShowFocusMark(display); }
+    bool FocusMarkShown() const override;
+    void SetMuted(bool muted) override { m_inner.SetMuted(muted); }
+    void KeepTimerWhileInactive(bool keep) override { m_inner.KeepTimerWhileInactive(keep); }
 
   private:
     // Each call is written once it has returned, so whatever the real backend did during it (a

@@ -214,6 +214,14 @@ void ReplayBackend::UnlockAudio() {
     m_output.UnlockAudio();
 }
 
+bool ReplayBackend::FocusMarkShown() const {
+    DemoRecord r;
+    // The mouse took the ring away or not, as it did in the recorded run.
+    if (const_cast<ReplayBackend*>(this)->Take(DemoRecord::FocusShown, "the focus ring", r))
+        return r.ok;
+    return m_output.FocusMarkShown();
+}
+
 std::string ReplayBackend::FailureDetail() const {
     DemoRecord r;
     if (!m_outputFailed &&

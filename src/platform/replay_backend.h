@@ -49,6 +49,10 @@ class ReplayBackend : public Backend {
     void LockAudio() override;
     void UnlockAudio() override;
     std::string FailureDetail() const override;
+    void ShowFocusMark(const Rect& display) override { m_output.ShowFocusMark(display); }
+    bool FocusMarkShown() const override;
+    void SetMuted(bool muted) override { m_output.SetMuted(muted); }
+    void KeepTimerWhileInactive(bool keep) override { m_output.KeepTimerWhileInactive(keep); }
 
   private:
     // The record of this call, the screenshots taken during it saved first. False once the

@@ -78,6 +78,7 @@ std::vector<DemoRecord> SomeRun() {
             run.push_back(Msg(true, 0x8002, 'j', 0, t - 3));
             run.push_back(Text(DemoRecord::Box, "Cannot save, 100% full\n(disk)", ""));
             run.push_back(R(DemoRecord::Sleep, false, 5600));
+            run.push_back(R(DemoRecord::FocusShown, true));
             run.push_back(Text(DemoRecord::Shot, "starbreak-2026-12-18-231158.png"));
             t -= 3;
         }

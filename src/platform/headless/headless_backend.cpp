@@ -187,6 +187,15 @@ void HeadlessBackend::SetActive(bool active) {
     if (active) m_timerDue = m_now + m_timerPeriod;
 }
 
+bool HeadlessBackend::SaveScreenshotPng(const std::filesystem::path& path,
+                                        std::string& error) const {
+    Frame game = m_frame;
+    m_mark.Underneath(game);
+    RgbImage image{kViewWidth, kViewHeight, std::vector<uint8_t>(game.size() * 3)};
+    for (size_t i = 0; i < game.size(); ++i) ExpandRgb565(game[i], &image.rgb[i * 3]);
+    return WritePng(path, image, error);
+}
+
 bool HeadlessBackend::SaveViewPng(const std::filesystem::path& path, std::string& error) const {
     RgbImage image{kViewWidth, kViewHeight, std::vector<uint8_t>(m_frame.size() * 3)};
     for (size_t i = 0; i < m_frame.size(); ++i) ExpandRgb565(m_frame[i], &image.rgb[i * 3]);

@@ -86,6 +86,8 @@ class HeadlessBackend : public Backend {
     const Frame& ViewFrame() const { return m_frame; }
     uint16_t ViewPixel(int x, int y) const { return m_frame[y * kViewWidth + x]; }
     bool SaveViewPng(const std::filesystem::path& path, std::string& error) const;
+    // As F12 saves the window's view: without the focus ring.
+    bool SaveScreenshotPng(const std::filesystem::path& path, std::string& error) const;
 
     // ---- Test switches
     bool otherInstanceRunning = false;
