@@ -60,7 +60,11 @@ constexpr size_t kQuoteChars = 40;
 }  // namespace
 
 std::string QuoteForError(std::string_view text) {
-    return "'" + platform::Escaped(text, '\'', kQuoteChars) + "'";
+    // Appended rather than "'" + ...: GCC 12's -Wrestrict misfires on that form at -O2.
+    std::string quoted = "'";
+    quoted += platform::Escaped(text, '\'', kQuoteChars);
+    quoted += '\'';
+    return quoted;
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::string& error) {
