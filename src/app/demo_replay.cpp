@@ -83,15 +83,7 @@ int RunHeadlessReplay(const CommandLine& options) {
     }
     // The demo's screenshots are written only when asked for.
     const std::filesystem::path shots = options.screenshots;
-    if (!shots.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(shots, ec);
-        if (ec) {
-            std::fprintf(stderr, "starbreak: %s: %s\n", platform::Escaped(shots.string()).c_str(),
-                         ec.message().c_str());
-            return 1;
-        }
-    }
+    if (!shots.empty() && !MakeScreenshotFolder(shots)) return 1;
     if (!options.audioOut.empty()) output.StartAudioRecording();
     std::vector<std::string> failures;
     platform::ReplayBackend::Hooks hooks;
@@ -115,11 +107,5 @@ int RunHeadlessReplay(const CommandLine& options) {
     }
     platform::SetBackend(nullptr);
     status = ReplayStatus(options.replay, replay, demo, status);
-    for (const std::string& failure : failures)
-        std::fprintf(stderr, "starbreak: screenshot: %s\n", failure.c_str());
-    if (!options.audioOut.empty() && !output.SaveAudioRecording(options.audioOut, error)) {
-        std::fprintf(stderr, "starbreak: audio: %s\n", error.c_str());
-        status = 1;
-    }
-    return failures.empty() ? status : 1;
+    return FinishHeadlessRun(status, failures, output, options.audioOut);
 }

@@ -331,6 +331,27 @@ bool IsWritablePath(const std::filesystem::path& path, std::string& error) {
     return true;
 }
 
+bool MakeScreenshotFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec) return true;
+    std::fprintf(stderr, "starbreak: %s: %s\n", platform::Escaped(dir.string()).c_str(),
+                 ec.message().c_str());
+    return false;
+}
+
+int FinishHeadlessRun(int status, const std::vector<std::string>& failures,
+                      platform::HeadlessBackend& backend, const std::string& audioOut) {
+    for (const std::string& failure : failures)
+        std::fprintf(stderr, "starbreak: screenshot: %s\n", failure.c_str());
+    std::string error;
+    if (!audioOut.empty() && !backend.SaveAudioRecording(audioOut, error)) {
+        std::fprintf(stderr, "starbreak: audio: %s\n", error.c_str());
+        status = 1;
+    }
+    return failures.empty() ? status : 1;
+}
+
 int RunHeadless(const CommandLine& options) {
     std::string text, error;
     if (!ReadScriptFile(options.script, text, error)) {
@@ -345,13 +366,7 @@ int RunHeadless(const CommandLine& options) {
         return 1;
     }
     const std::filesystem::path shots = options.screenshots.empty() ? "." : options.screenshots;
-    std::error_code ec;
-    std::filesystem::create_directories(shots, ec);
-    if (ec) {
-        std::fprintf(stderr, "starbreak: %s: %s\n", platform::Escaped(shots.string()).c_str(),
-                     ec.message().c_str());
-        return 1;
-    }
+    if (!MakeScreenshotFolder(shots)) return 1;
     // Refused before the run, not after it: writing into a FIFO would hang at the end.
     for (const ScriptAction& action : actions) {
         if (action.kind == ScriptAction::Screenshot &&
@@ -384,11 +399,5 @@ int RunHeadless(const CommandLine& options) {
         status = 1;
     }
     platform::SetBackend(nullptr);
-    for (const std::string& failure : failures)
-        std::fprintf(stderr, "starbreak: screenshot: %s\n", failure.c_str());
-    if (!options.audioOut.empty() && !backend.SaveAudioRecording(options.audioOut, error)) {
-        std::fprintf(stderr, "starbreak: audio: %s\n", error.c_str());
-        status = 1;
-    }
-    return failures.empty() ? status : 1;
+    return FinishHeadlessRun(status, failures, backend, options.audioOut);
 }

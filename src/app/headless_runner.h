@@ -39,6 +39,14 @@ void ScheduleScript(const std::vector<ScriptAction>& actions, platform::Headless
                     const std::filesystem::path& screenshots, std::vector<std::string>& failures,
                     const std::function<void(const std::string& name)>& saved = nullptr);
 
+// Makes the folder screenshots go to; false, after printing why, when it cannot be made.
+bool MakeScreenshotFolder(const std::filesystem::path& dir);
+
+// The end of a headless run: tells the screenshots that failed and writes the audio recording
+// when asked; answers the exit code.
+int FinishHeadlessRun(int status, const std::vector<std::string>& failures,
+                      platform::HeadlessBackend& backend, const std::string& audioOut);
+
 // Where the virtual clock of a scripted run starts.
 constexpr uint32_t kScriptStartTick = 100000;
 
